@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+namespace platform {
+
+// The wall clocks. Game code takes one of these instead of asking the system, so tests can
+// jump an hour.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual DateTime UtcNow() const = 0;
+    virtual DateTime Now() const = 0;
+};
+
+class SystemClock final : public IClock {
+public:
+    DateTime UtcNow() const override;
+    DateTime Now() const override;
+};
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Routine.h"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+
+// Behaviour attached to a scene object. The engine calls the steps below; each is a boundary:
+// an error escaping one is logged as unhandled and the frame goes on.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& Owner() const { return *_owner; }
+    Engine& GetEngine() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Frame routines on the owning object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+
+protected:
+    // The first time the object is active in the hierarchy (at once for an active object).
+    virtual void OnCreate() {}
+    // Once, just before the first frame step that reaches this component.
+    virtual void OnFirstFrame() {}
+    // Each time the component becomes active and enabled, and just before it stops being so.
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    // Every frame while active and enabled.
+    virtual void OnFrame() {}
+    // When the object is destroyed, at the end of the frame in which it was asked to be.
+    virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnAppPause(bool /*paused*/) {}
+    // The application lost (false) or regained (true) the focus.
+    virtual void OnAppFocus(bool /*focused*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _activeNotified = false;
+    bool _destroyed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/Engine.h"
+
+#include <stdexcept>
+
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+#include "platform/UnhandledError.h"
+
+namespace platform {
+
+Engine::Engine(std::shared_ptr<ResourceStore> resources) : _resources(std::move(resources)) {}
+
+Engine::~Engine()
+{
+    // Objects are told they are destroyed while the engine is still whole.
+    _scenes.UnloadAll();
+    DestroyQueuedObjects();
+}
+
+SceneObject& Engine::CreateObject(std::string name)
+{
+    Scene* scene = _scenes.ActiveScene();
+    if (!scene)
+        throw std::logic_error("No scene is loaded: load a scene before creating objects");
+    return scene->CreateObject(std::move(name));
+}
+
+SceneObject& Engine::Instantiate(const Template& recipe, SceneObject* parent)
+{
+    Scene* scene = parent ? &parent->GetScene() : _scenes.ActiveScene();
+    if (!scene)
+        throw std::logic_error("No scene is loaded: load a scene before instantiating templates");
+    return Build(*scene, recipe, parent);
+}
+
+SceneObject& Engine::Instantiate(std::string_view templatePath, SceneObject* parent)
+{
+    const Template* recipe = _resources->FindTemplate(templatePath);
+    if (!recipe)
+        throw std::invalid_argument("No template is stored at '" + std::string(templatePath) + "'");
+    return Instantiate(*recipe, parent);
+}
+
+SceneObject& Engine::Build(Scene& scene, const Template& recipe, SceneObject* parent)
+{
+    auto root = std::make_shared<SceneObject>(*this, scene, recipe.name);
+    if (parent) {
+        root->_parent = parent;
+        parent->_children.push_back(root);
+    } else {
+        scene.AddRoot(root);
+    }
+    recipe.build(*root);
+    root->SetLive();
+    root->RefreshActivation();
+    return *root;
+}
+
+void Engine::KeepAcrossScenes(SceneObject& root)
+{
+    if (root.Parent())
+        throw std::invalid_argument("Only root objects can be kept across scenes");
+    Scene& persistent = _scenes.PersistentScene();
+    if (&root.GetScene() == &persistent)
+        return;
+    std::shared_ptr<SceneObject> moved = root.GetScene().RemoveRoot(root);
+    root.MoveToScene(persistent);
+    persistent.AddRoot(std::move(moved));
+}
+
+void Engine::QueueDestroy(SceneObject& object) { _destroyQueue.push_back(object.weak_from_this()); }
+
+template <class Step>
+void Engine::ForEachActiveComponent(Step step)
+{
+    // A snapshot of this frame's components: those created during the walk wait for the next
+    // frame, and none is freed during it because destruction waits for the end of the frame.
+    std::vector<Component*> components;
+    auto collect = [&](auto& self, const SceneObject& object) -> void {
+        if (!object.IsActiveSelf())
+            return;
+        for (const auto& component : object.Components())
+            components.push_back(component.get());
+        for (const auto& child : object.Children())
+            self(self, *child);
+    };
+    for (Scene* scene : _scenes.LoadedScenes())
+        for (const auto& root : scene->Roots())
+            collect(collect, *root);
+    for (const auto& root : _scenes.PersistentScene().Roots())
+        collect(collect, *root);
+
+    for (Component* component : components)
+        if (component->_activeNotified && !component->_destroyed)
+            CatchUnhandled([&] { step(*component); });
+}
+
+void Engine::RunComponentFrameStep()
+{
+    ForEachActiveComponent([](Component& component) {
+        if (!component._started) {
+            component._started = true;
+            component.OnFirstFrame();
+        }
+        component.OnFrame();
+    });
+}
+
+void Engine::SetApplicationPaused(bool paused)
+{
+    ForEachActiveComponent([paused](Component& component) { component.OnAppPause(paused); });
+}
+
+void Engine::SetApplicationFocused(bool focused)
+{
+    ForEachActiveComponent([focused](Component& component) { component.OnAppFocus(focused); });
+}
+
+void Engine::DestroyQueuedObjects()
+{
+    // Destroying may queue more (a component's OnDestroy destroying another object): go on
+    // until the queue is empty.
+    while (!_destroyQueue.empty()) {
+        std::vector<std::weak_ptr<SceneObject>> queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (const auto& weak : queue) {
+            std::shared_ptr<SceneObject> object = weak.lock();
+            if (!object)
+                continue;
+            object->TearDown();
+            if (SceneObject* parent = object->Parent())
+                std::erase(parent->_children, object);
+            else
+                object->GetScene().RemoveRoot(*object);
+        }
+    }
+}
+
+// The frame loop. Each step's position is a promise to the game:
+void Engine::Frame(double realDeltaSeconds)
+{
+    _time.BeginFrame(realDeltaSeconds);
+    _dispatcher.SetNow(_time.UnscaledTime());
+
+    // 1. Input first, so every step of this frame sees the same touches.
+    if (_backend)
+        CatchUnhandled([&] { _backend->PollInput(); });
+
+    // 2. Scene loads and unloads: a scene activated now takes part in this frame's steps.
+    _scenes.Advance(_time.UnscaledTime());
+
+    // 3. The frame step of every active component (the first-frame step comes just before a
+    //    component's first frame step). The boot objects run the services from here.
+    RunComponentFrameStep();
+
+    // 4. Frame routines whose waits ended, after the frame steps whose state they wait on.
+    _routines.RunFrameStep();
+
+    // 5. Task continuations, after routines, like every other asynchronous result.
+    _dispatcher.Drain();
+
+    // 6. The picture of the frame, once all logic of the frame has run.
+    if (_backend)
+        CatchUnhandled([&] { _backend->Render(); });
+
+    // 7. Routines that wait for the end of the frame see the drawn frame.
+    _routines.RunEndOfFrameStep();
+
+    // 8. Destruction last: anything that asked for it during the frame may still expect the
+    //    object to be there until the frame is over.
+    DestroyQueuedObjects();
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/GameTime.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/Random.h"
+#include "platform/ResourceStore.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneManager.h"
+
+namespace platform {
+
+class SceneObject;
+struct Template;
+
+// What a device gives the frame loop: input before the frame, a picture after it.
+class IFrameBackend {
+public:
+    virtual ~IFrameBackend() = default;
+    virtual void PollInput() = 0;
+    virtual void Render() = 0;
+};
+
+// The engine: scenes and their objects, the frame loop, game time, the wall clocks, the random
+// source and the resource store. One exists per game; it is also the main thread's dispatcher
+// for tasks while it lives.
+class Engine {
+public:
+    explicit Engine(std::shared_ptr<ResourceStore> resources = std::make_shared<ResourceStore>());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    GameTime& Time() { return _time; }
+    const GameTime& Time() const { return _time; }
+    const IClock& Clock() const { return *_clock; }
+    void SetClock(std::shared_ptr<const IClock> clock) { _clock = std::move(clock); }
+    IRandom& Random() { return *_random; }
+    void SetRandom(std::shared_ptr<IRandom> random) { _random = std::move(random); }
+    ResourceStore& Resources() { return *_resources; }
+    const std::shared_ptr<ResourceStore>& SharedResources() const { return _resources; }
+    SceneManager& Scenes() { return _scenes; }
+    MainThreadDispatcher& Dispatcher() { return _dispatcher; }
+    RoutineScheduler& Routines() { return _routines; }
+    void SetBackend(IFrameBackend* backend) { _backend = backend; }
+
+    // A new root object in the active scene.
+    SceneObject& CreateObject(std::string name);
+    // Builds a template under the parent (or as a root of the active scene when null).
+    SceneObject& Instantiate(const Template& recipe, SceneObject* parent = nullptr);
+    // Builds the template stored at the path; an unknown path is a programming error.
+    SceneObject& Instantiate(std::string_view templatePath, SceneObject* parent = nullptr);
+    // Moves a root object (and its children) to the scene that is never unloaded.
+    void KeepAcrossScenes(SceneObject& root);
+
+    // Runs one frame; realDeltaSeconds is the real time since the previous frame.
+    void Frame(double realDeltaSeconds);
+
+    // The application's life cycle, as the platform reports it. Reaches every active component.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    SceneObject& Build(Scene& scene, const Template& recipe, SceneObject* parent);
+    void QueueDestroy(SceneObject& object);
+    void RunComponentFrameStep();
+    void DestroyQueuedObjects();
+    template <class Step>
+    void ForEachActiveComponent(Step step);
+
+    // Declared first so it is destroyed last: scene objects may hold tasks to the end.
+    MainThreadDispatcher _dispatcher;
+    GameTime _time;
+    std::shared_ptr<const IClock> _clock = std::make_shared<SystemClock>();
+    std::shared_ptr<IRandom> _random = std::make_shared<platform::Random>();
+    std::shared_ptr<ResourceStore> _resources;
+    RoutineScheduler _routines{_time};
+    SceneManager _scenes{*this};
+    std::vector<std::weak_ptr<SceneObject>> _destroyQueue;
+    IFrameBackend* _backend = nullptr;
+    bool _quitRequested = false;
+};
+
+} // namespace platform

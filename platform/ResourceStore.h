@@ -1,0 +1,84 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Template.h"
+
+namespace platform {
+
+// The game's content: records (JSON files under the content root, read by the record type's
+// FromContent) and templates, found by resource path without extension ("Configs/PlayerData").
+// A record is read once; later loads of the same path give the same object. Records may also
+// be put in directly, which is how tests lay out small catalogues.
+class ResourceStore {
+public:
+    ResourceStore() = default;
+    explicit ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
+    ResourceStore(const ResourceStore&) = delete;
+    ResourceStore& operator=(const ResourceStore&) = delete;
+
+    const std::filesystem::path& Root() const { return _root; }
+
+    // The text of a content file (path with extension); nothing when it does not exist.
+    std::optional<std::string> ReadText(std::string_view file) const;
+    // A content file parsed as JSON; nothing, with an error line, when it is missing or bad.
+    std::optional<Json> ReadJson(std::string_view path) const;
+    // The resource paths of the files with the extension directly in a folder, sorted.
+    std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) const;
+
+    void AddTemplate(std::string path, Template recipe) { _templates[std::move(path)] = std::move(recipe); }
+    const Template* FindTemplate(std::string_view path) const;
+
+    template <class T>
+    void AddRecord(std::string path, std::shared_ptr<T> record)
+    {
+        _records[{typeid(T), std::move(path)}] = std::move(record);
+    }
+
+    // The record of type T at the path, or null when there is none or it cannot be read.
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path)
+    {
+        const Key key{typeid(T), std::string(path)};
+        if (auto found = _records.find(key); found != _records.end())
+            return std::static_pointer_cast<T>(found->second);
+        auto json = ReadJson(key.second);
+        if (!json)
+            return nullptr;
+        std::shared_ptr<T> record = T::FromContent(*json, *this);
+        _records[key] = record;
+        return record;
+    }
+
+    // Every record of type T directly in the folder, in the sorted order of their paths.
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder)
+    {
+        std::vector<std::shared_ptr<T>> result;
+        for (const auto& path : RecordPathsIn(typeid(T), folder))
+            if (auto record = Load<T>(path))
+                result.push_back(std::move(record));
+        return result;
+    }
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+
+    std::vector<std::string> RecordPathsIn(std::type_index type, std::string_view folder) const;
+
+    std::filesystem::path _root;
+    std::map<Key, std::shared_ptr<void>> _records;
+    std::map<std::string, Template, std::less<>> _templates;
+};
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <variant>
+
+namespace platform {
+
+// What a frame routine waits for. The engine resumes it in the routine step of the frame in
+// which the wait is over, never in the frame in which the wait began (end of frame excepted).
+struct WaitForSeconds {
+    double seconds; // of scaled game time
+};
+struct WaitForSecondsRealtime {
+    double seconds; // unscaled, so it runs on while the game is paused
+};
+struct NextFrame {};
+struct EndOfFrame {};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+using RoutineWait = std::variant<NextFrame, WaitForSeconds, WaitForSecondsRealtime, EndOfFrame, WaitUntil>;
+
+// A frame routine: a coroutine started on a scene object that waits on the frame loop with
+// co_await WaitForSeconds{…}, NextFrame{}, EndOfFrame{} or WaitUntil{…}. It does nothing until
+// started (StartRoutine runs it at once up to its first wait) and ends with its object.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        template <class Wait>
+        auto await_transform(Wait wait)
+        {
+            struct Awaiter {
+                promise_type& promise;
+                RoutineWait wait;
+                bool await_ready() const noexcept { return false; }
+                void await_suspend(std::coroutine_handle<>) { promise.wait = std::move(wait); }
+                void await_resume() const noexcept {}
+            };
+            return Awaiter{*this, RoutineWait(std::move(wait))};
+        }
+    };
+
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept
+    {
+        if (this != &other) {
+            if (_handle)
+                _handle.destroy();
+            _handle = std::exchange(other._handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine()
+    {
+        if (_handle)
+            _handle.destroy();
+    }
+
+    bool IsDone() const { return !_handle || _handle.done(); }
+    // Runs the routine up to its next wait; returns the error that escaped it, if any.
+    std::exception_ptr Resume()
+    {
+        _handle.resume();
+        return std::exchange(_handle.promise().error, {});
+    }
+    const RoutineWait& CurrentWait() const { return _handle.promise().wait; }
+
+private:
+    explicit Routine(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
+    std::coroutine_handle<promise_type> _handle;
+};
+
+// Names one started routine; a handle of a routine that has ended stops nothing.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    bool IsValid() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+} // namespace platform

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/Vector.h"
+
+namespace platform {
+
+class Engine;
+class Scene;
+
+// An object of a scene: a name, an active flag, a transform and components. Objects belong to
+// their scene (root objects) or their parent; destroying one destroys its components and
+// children at the end of the frame.
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(Engine& engine, Scene& scene, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Transform. Positions are in world units (metres in a level); the world position follows
+    // the parents' positions and scales.
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    Vector3 LossyScale() const;
+
+    SceneObject* Parent() const { return _parent; }
+    const std::vector<std::shared_ptr<SceneObject>>& Children() const { return _children; }
+    SceneObject* FindChild(std::string_view name) const;
+    // Moves the object under a new parent (null: a root of its scene), keeping its world position.
+    void SetParent(SceneObject* parent);
+    SceneObject& CreateChild(std::string name);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from platform::Component");
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    template <class T>
+    T* GetComponent() const
+    {
+        for (const auto& component : _components)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                return typed;
+        return nullptr;
+    }
+
+    template <class T>
+    Handle<T> GetComponentHandle() const
+    {
+        for (const auto& component : _components)
+            if (auto typed = std::dynamic_pointer_cast<T>(component))
+                return Handle<T>(typed);
+        return {};
+    }
+
+    // This object's and its descendants' components of type T, depth first.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        auto found = GetComponentsInChildren<T>(includeInactive);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
+
+    // Asks for the object to be destroyed at the end of this frame.
+    void Destroy();
+    bool IsDestroyRequested() const { return _destroyRequested; }
+
+    Handle<SceneObject> GetHandle() { return Handle<SceneObject>(weak_from_this()); }
+    Scene& GetScene() const { return *_scene; }
+    Engine& GetEngine() const { return _engine; }
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+
+private:
+    friend class Component;
+    friend class Engine;
+    friend class Scene;
+
+    void Attach(std::shared_ptr<Component> component);
+    // Runs the creation and activation steps that the object's state now calls for, down the
+    // hierarchy. Nothing runs until the object is live (a template being built is not).
+    void RefreshActivation();
+    void RefreshComponent(Component& component);
+    void SetLive();
+    void TearDown();
+    void MoveToScene(Scene& scene);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
+    {
+        if (!includeInactive && !IsActiveInHierarchy())
+            return;
+        for (const auto& component : _components)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                found.push_back(typed);
+        for (const auto& child : _children)
+            child->CollectInChildren(found, includeInactive);
+    }
+
+    Engine& _engine;
+    Scene* _scene;
+    std::string _name;
+    bool _activeSelf = true;
+    bool _live = false;
+    bool _destroyRequested = false;
+    Vector3 _localPosition;
+    Vector3 _localScale{1, 1, 1};
+    SceneObject* _parent = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> _children;
+    std::vector<std::shared_ptr<Component>> _components;
+};
+
+} // namespace platform
