@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/Routine.h"
 
 namespace platform {
@@ -9,7 +11,7 @@ class SceneObject;
 
 // Behaviour attached to a scene object. The engine calls the steps below; each is a boundary:
 // an error escaping one is logged as unhandled and the frame goes on.
-class Component {
+class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     Component(const Component&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/MainThreadDispatcher.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/UnhandledError.h"
 

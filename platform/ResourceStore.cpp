@@ -64,6 +64,26 @@ const Template* ResourceStore::FindTemplate(std::string_view path) const
     return found == _templates.end() ? nullptr : &found->second;
 }
 
+std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path)
+{
+    if (auto found = _sprites.find(path); found != _sprites.end())
+        return found->second;
+    for (const char* extension : {".png", ".jpg", ".svg"}) {
+        const std::filesystem::path file = _root / (std::string(path) + extension);
+        std::error_code error;
+        if (_root.empty() || !std::filesystem::is_regular_file(file, error))
+            continue;
+        std::shared_ptr<Sprite> sprite = _spriteDecoder
+            ? _spriteDecoder(file, std::string(path))
+            : std::make_shared<Sprite>(std::string(path), nullptr, 0, 0);
+        if (sprite)
+            _sprites.emplace(std::string(path), sprite);
+        return sprite;
+    }
+    Log::Error("No picture for sprite '" + std::string(path) + "'");
+    return nullptr;
+}
+
 std::vector<std::string> ResourceStore::RecordPathsIn(std::type_index type, std::string_view folder) const
 {
     const std::string prefix = FolderPrefix(folder);

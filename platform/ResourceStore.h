@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Sprite.h"
 #include "platform/Template.h"
 
 namespace platform {
@@ -35,6 +37,14 @@ public:
     std::optional<Json> ReadJson(std::string_view path) const;
     // The resource paths of the files with the extension directly in a folder, sorted.
     std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension) const;
+
+    // Turns a picture file into a sprite; the backend that can decode pictures sets it. Without
+    // one, sprites carry their name and no texture (enough for logic and tests).
+    using SpriteDecoder = std::function<std::shared_ptr<Sprite>(const std::filesystem::path& file, const std::string& name)>;
+    void SetSpriteDecoder(SpriteDecoder decoder) { _spriteDecoder = std::move(decoder); }
+    // The sprite of the picture at the path (.png, .jpg or .svg); null, with an error line,
+    // when there is none. The same path gives the same sprite.
+    std::shared_ptr<Sprite> LoadSprite(std::string_view path);
 
     void AddTemplate(std::string path, Template recipe) { _templates[std::move(path)] = std::move(recipe); }
     const Template* FindTemplate(std::string_view path) const;
@@ -79,6 +89,8 @@ private:
     std::filesystem::path _root;
     std::map<Key, std::shared_ptr<void>> _records;
     std::map<std::string, Template, std::less<>> _templates;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
+    SpriteDecoder _spriteDecoder;
 };
 
 } // namespace platform

@@ -31,7 +31,7 @@ using RoutineWait = std::variant<NextFrame, WaitForSeconds, WaitForSecondsRealti
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        RoutineWait wait;
+        RoutineWait pendingWait;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -41,16 +41,16 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         template <class Wait>
-        auto await_transform(Wait wait)
+        auto await_transform(Wait request)
         {
             struct Awaiter {
                 promise_type& promise;
-                RoutineWait wait;
+                RoutineWait request;
                 bool await_ready() const noexcept { return false; }
-                void await_suspend(std::coroutine_handle<>) { promise.wait = std::move(wait); }
+                void await_suspend(std::coroutine_handle<>) { promise.pendingWait = std::move(request); }
                 void await_resume() const noexcept {}
             };
-            return Awaiter{*this, RoutineWait(std::move(wait))};
+            return Awaiter{*this, RoutineWait(std::move(request))};
         }
     };
 
@@ -79,7 +79,7 @@ public:
         _handle.resume();
         return std::exchange(_handle.promise().error, {});
     }
-    const RoutineWait& CurrentWait() const { return _handle.promise().wait; }
+    const RoutineWait& CurrentWait() const { return _handle.promise().pendingWait; }
 
 private:
     explicit Routine(std::coroutine_handle<promise_type> handle) : _handle(handle) {}

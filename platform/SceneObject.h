@@ -111,6 +111,7 @@ private:
     friend class Component;
     friend class Engine;
     friend class Scene;
+    friend class SceneManager;
 
     void Attach(std::shared_ptr<Component> component);
     // Runs the creation and activation steps that the object's state now calls for, down the

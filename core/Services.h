@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+
+#include "core/IService.h"
+#include "core/ServiceTable.h"
+#include "core/TypeName.h"
+
+namespace Source::Scripts::Infrastructure {
+
+// The one process-wide service container. Services are kept under the type named when they
+// were registered (normally an interface), found by that type, stepped once per frame when
+// runnable, and disposed when removed. It holds references; whoever registered or looked up a
+// service may keep using it after it has been removed. Main thread only.
+class Services {
+public:
+    static Services& Container();
+
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // Adds the object under TService and returns it. A taken key is a programming error:
+    // std::invalid_argument "Service {full name} already registered!", and nothing changes.
+    template <class TService>
+    std::shared_ptr<TService> RegisterSingle(std::shared_ptr<TService> implementation)
+    {
+        const std::type_index key = typeid(TService);
+        if (_services.Contains(key))
+            throw std::invalid_argument("Service " + QualifiedTypeName(typeid(TService)) + " already registered!");
+        // The runnable test is on the object, not on the key type.
+        std::shared_ptr<IRunnableService> runnable = std::dynamic_pointer_cast<IRunnableService>(implementation);
+        std::shared_ptr<IDisposable> disposable = std::dynamic_pointer_cast<IDisposable>(implementation);
+        _services.Add(key, Entry{implementation, disposable});
+        if (runnable)
+            _runnables.Add(key, RunnableEntry{runnable, disposable});
+        return implementation;
+    }
+
+    // The object registered under TService. An absent key is a programming error
+    // (std::out_of_range); there is no lookup that tolerates absence.
+    template <class TService>
+    std::shared_ptr<TService> Single() const
+    {
+        const Entry* entry = _services.Find(typeid(TService));
+        if (!entry)
+            throw std::out_of_range("The given key '" + QualifiedTypeName(typeid(TService)) + "' was not present in the dictionary.");
+        return std::static_pointer_cast<TService>(entry->object);
+    }
+
+    template <class TService>
+    bool IsRegistered() const
+    {
+        return _services.Contains(typeid(TService));
+    }
+
+    // Removes TService from both tables, then disposes the object if it is disposable.
+    // Nothing happens when the key is absent.
+    template <class TService>
+    void Unregister()
+    {
+        std::optional<Entry> removed = _services.Remove(typeid(TService));
+        if (!removed)
+            return;
+        _runnables.Remove(typeid(TService));
+        if (removed->disposable)
+            removed->disposable->Dispose();
+    }
+
+    // Steps every runnable service once, in entry order. An error leaves at once: the services
+    // after the failing one are not run this frame.
+    void Run();
+
+    // Disposes every disposable service (an object that is both runnable and disposable is
+    // disposed twice) and empties both tables, forgetting every position.
+    void Clear();
+
+private:
+    Services() = default;
+
+    struct Entry {
+        std::shared_ptr<void> object; // points at the TService part of the object
+        std::shared_ptr<IDisposable> disposable;
+    };
+    struct RunnableEntry {
+        std::shared_ptr<IRunnableService> runnable;
+        std::shared_ptr<IDisposable> disposable;
+    };
+
+    ServiceTable<Entry> _services;
+    ServiceTable<RunnableEntry> _runnables;
+};
+
+} // namespace Source::Scripts::Infrastructure

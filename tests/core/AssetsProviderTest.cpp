@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/AssetsProviding/AssetsProvider.h"
+#include "core/Configs/PlayerData.h"
+#include "core/Configs/StageData.h"
+#include "core/Levels/LevelsExtensions.h"
+#include "platform/Log.h"
+
+using namespace Source::Scripts;
+using Infrastructure::AssetsProviding::AssetsProvider;
+
+namespace {
+
+struct NotInTheTable {
+    static constexpr std::string_view ContentTypeName = "LevelEditorConfig";
+    static std::shared_ptr<NotInTheTable> FromContent(const platform::Json&, platform::ResourceStore&) { return nullptr; }
+};
+
+std::shared_ptr<platform::ResourceStore> GameContent()
+{
+    return std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR);
+}
+
+} // namespace
+
+TEST(AssetsProviderTest, TheTableHoldsEveryContentTypeInItsOrder)
+{
+    AssetsProvider provider(GameContent());
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Player", "Main/Player"}, {"Obstacle", "Main/Obstacle"}, {"Coin", "Main/Coin"},
+        {"PlayerData", "Configs/PlayerData"}, {"StageData", "Configs/Stages/"}, {"MusicConfig", "Configs/MusicConfig"},
+        {"SoundConfig", "Configs/SoundConfig"}};
+    EXPECT_EQ(provider.Paths, expected);
+}
+
+TEST(AssetsProviderTest, ATypeOutsideTheTableIsRefusedForOneAndForAll)
+{
+    AssetsProvider provider(GameContent());
+    for (auto load : {+[](AssetsProvider& p) { (void)p.Load<NotInTheTable>(); },
+             +[](AssetsProvider& p) { (void)p.LoadAll<NotInTheTable>(); }}) {
+        try {
+            load(provider);
+            FAIL() << "expected a refusal";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "The resource type was not defined in loading dictionary");
+        }
+    }
+}
+
+TEST(AssetsProviderTest, TheGameContentLoadsWholeWithStagesInPlayOrder)
+{
+    platform::LogCapture log;
+    auto content = GameContent();
+    AssetsProvider provider(content);
+
+    const auto player = provider.Load<Configs::PlayerData>();
+    ASSERT_TRUE(player);
+    EXPECT_FLOAT_EQ(player->JumpHeight, 2);
+    ASSERT_TRUE(player->DoubleJumpBonusConfig);
+    ASSERT_TRUE(player->MagnetBonusConfig);
+    EXPECT_EQ(player->GroudCheckOffset, (platform::Vector2{-0.01f, -0.01f}));
+
+    const auto stages = provider.LoadAll<Configs::StageData>();
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_EQ(stages[0]->Id, "stage-1");
+    EXPECT_EQ(stages[1]->Id, "stage-2");
+    EXPECT_EQ(stages[2]->Id, "stage-3");
+    for (const auto& stage : stages) {
+        ASSERT_TRUE(stage->LevelData);
+        EXPECT_FALSE(stage->LevelData->empty());
+    }
+    EXPECT_TRUE(stages[0]->LevelData->front()->IsInitialLevel);
+
+    // The catalogue's own loader reads the very same records.
+    Main::Levels::LevelsExtensions::UseContent(content);
+    EXPECT_EQ(Main::Levels::LevelsExtensions::GetFirstStage(), stages[0]);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
+TEST(AssetsProviderTest, MissingContentIsNullAndBrokenContentIsReported)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "morvane-assets-test";
+    std::filesystem::create_directories(folder / "Configs/Stages");
+    std::ofstream(folder / "Configs/Stages/01-a.json") << R"({"Id": "A", "Name": 5})";
+    std::ofstream(folder / "Configs/Stages/02-b.json") << R"({"Id": "B",)";
+
+    platform::LogCapture log;
+    AssetsProvider provider(std::make_shared<platform::ResourceStore>(folder));
+    EXPECT_EQ(provider.Load<Configs::PlayerData>(), nullptr);
+    const auto stages = provider.LoadAll<Configs::StageData>();
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0]->Id, "A");
+    EXPECT_FALSE(stages[0]->Name);
+    EXPECT_TRUE(log.Contains("field 'Name' should be text"));
+    EXPECT_TRUE(log.Contains("Content file 'Configs/Stages/02-b.json' is not valid JSON"));
+    std::filesystem::remove_all(folder);
+}

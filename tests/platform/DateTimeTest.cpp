@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/DateTime.h"
+
+using platform::DateTime;
+using platform::DateTimeKind;
+
+namespace {
+
+// Runs a test under a fixed time zone three hours east of UTC, with no daylight saving.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            _previous = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (_previous.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", _previous.c_str(), 1);
+        tzset();
+    }
+
+private:
+    std::string _previous;
+};
+
+} // namespace
+
+TEST(DateTimeTest, IsoTextRoundTripsEveryKind)
+{
+    ScopedTimeZone moscow("MSK-3");
+    struct Case {
+        DateTime value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {DateTime::FromParts(2024, 5, 1, 10, 20, 30, DateTimeKind::Utc, 1'234'567), "2024-05-01T10:20:30.1234567Z"},
+        {DateTime::FromParts(2024, 5, 1, 10, 20, 30, DateTimeKind::Utc, 1'200'000), "2024-05-01T10:20:30.12Z"},
+        {DateTime::FromParts(2024, 5, 1, 10, 20, 30, DateTimeKind::Utc), "2024-05-01T10:20:30Z"},
+        {DateTime::FromParts(2024, 5, 1, 10, 20, 30, DateTimeKind::Local, 5'000'000), "2024-05-01T10:20:30.5+03:00"},
+        {DateTime::FromParts(2024, 2, 29, 23, 59, 59, DateTimeKind::Unspecified), "2024-02-29T23:59:59"},
+        {DateTime::FromParts(1, 1, 1, 0, 0, 0, DateTimeKind::Utc), "0001-01-01T00:00:00Z"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.ToIsoString(), c.text);
+        const auto parsed = DateTime::ParseIso(c.text);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(parsed->Ticks(), c.value.Ticks()) << c.text;
+        EXPECT_EQ(parsed->Kind(), c.value.Kind()) << c.text;
+    }
+}
+
+TEST(DateTimeTest, OffsetTextBecomesLocalTimeAtTheSameInstant)
+{
+    ScopedTimeZone moscow("MSK-3");
+    const auto parsed = DateTime::ParseIso("2024-05-01T10:00:00+05:00");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Kind(), DateTimeKind::Local);
+    EXPECT_EQ(parsed->ToIsoString(), "2024-05-01T08:00:00+03:00");
+    EXPECT_EQ(parsed->ToUniversalTime(), DateTime::FromParts(2024, 5, 1, 5, 0, 0, DateTimeKind::Utc));
+}
+
+TEST(DateTimeTest, MalformedTextIsRefused)
+{
+    for (const char* text : {"", "2024-05-01", "2024-13-01T00:00:00Z", "2024-02-30T00:00:00Z", "2024-05-01T10:20:30.Z",
+             "2024-05-01T10:20:30X", "2024-05-01T10:20:30+0300", "2024-05-01 10:20:30Z", "2024-05-01T10:20:30Zjunk"})
+        EXPECT_FALSE(DateTime::ParseIso(text)) << text;
+}
+
+TEST(DateTimeTest, UnixSecondsAndGeneralForm)
+{
+    const DateTime value = DateTime::FromUnixSeconds(1'714'558'830);
+    EXPECT_EQ(value.ToIsoString(), "2024-05-01T10:20:30Z");
+    EXPECT_EQ(value.ToUnixSeconds(), 1'714'558'830);
+    EXPECT_EQ(value.ToGeneralString(), "05/01/2024 10:20:30");
+}

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Json.h"
+
+using platform::Json;
+
+TEST(JsonTest, ObjectsKeepTheirMemberOrderThroughTextAndBack)
+{
+    Json record = Json::MakeObject();
+    record.Set("UserId", "u1");
+    record.Set("Balance", 5);
+    record.Set("LastLifeSpentAt", nullptr);
+    record.Set("PassPercent", Json::FromFloat(0.8f));
+    record.Set("Name", "Лес");
+    const std::string text = record.Dump();
+    EXPECT_EQ(text, R"({"UserId":"u1","Balance":5,"LastLifeSpentAt":null,"PassPercent":0.8,"Name":"Лес"})");
+    EXPECT_EQ(Json::Parse(text), record);
+}
+
+TEST(JsonTest, NamesCanBeFoundIgnoringCasePreferringAnExactMatch)
+{
+    const auto json = Json::Parse(R"({"image_URL":"a","Coins":1,"coins":2})");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->FindIgnoreCase("image_url")->AsString(), "a");
+    EXPECT_EQ(json->FindIgnoreCase("coins")->AsInteger(), 2);
+    EXPECT_EQ(json->FindIgnoreCase("COINS")->AsInteger(), 1);
+    EXPECT_EQ(json->Find("missing"), nullptr);
+}
+
+TEST(JsonTest, BadTextAndDeepNestingAreRefusedWithAReason)
+{
+    std::string error;
+    for (const char* text : {"", "{", R"({"a":1,})", "[1 2]", "{} trailing", "nul"}) {
+        error.clear();
+        EXPECT_FALSE(Json::Parse(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    EXPECT_FALSE(Json::Parse(deep, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos);
+    EXPECT_TRUE(Json::Parse(deep, nullptr, 200));
+}
+
+TEST(JsonTest, NumbersKeepWholeAndFractionalApart)
+{
+    const auto json = Json::Parse(R"([3, 3.5, -7, 1e2, 9223372036854775807])");
+    ASSERT_TRUE(json);
+    const auto& items = json->Items();
+    EXPECT_TRUE(items[0].IsInteger());
+    EXPECT_FALSE(items[1].IsInteger());
+    EXPECT_DOUBLE_EQ(items[1].AsNumber(), 3.5);
+    EXPECT_EQ(items[2].AsInteger(), -7);
+    EXPECT_FALSE(items[3].IsInteger());
+    EXPECT_EQ(items[4].AsInteger(), 9223372036854775807LL);
+}

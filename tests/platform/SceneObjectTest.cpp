@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+
+using namespace platform;
+
+namespace {
+
+// Writes every step it is given into a shared trace.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& trace, std::string name) : _trace(trace), _name(std::move(name)) {}
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnFirstFrame() override { Note("first frame"); }
+    void OnActivate() override { Note("activate"); }
+    void OnDeactivate() override { Note("deactivate"); }
+    void OnFrame() override { Note("frame"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnAppPause(bool paused) override { Note(paused ? "paused" : "resumed"); }
+    void OnAppFocus(bool focused) override { Note(focused ? "focused" : "unfocused"); }
+
+private:
+    void Note(const std::string& step) { _trace.push_back(_name + " " + step); }
+    std::vector<std::string>& _trace;
+    std::string _name;
+};
+
+class SceneObjectTest : public ::testing::Test {
+protected:
+    SceneObjectTest()
+    {
+        engine.Scenes().Register(0, "Level", [](Scene&) {});
+        engine.Scenes().Register(1, "Menu", [](Scene&) {});
+        engine.Scenes().LoadScene(0);
+    }
+
+    std::vector<std::string> trace; // outlives the engine, which tells components it is closing
+    Engine engine;
+};
+
+} // namespace
+
+TEST_F(SceneObjectTest, ComponentStepsComeInTheirLifeCycleOrder)
+{
+    SceneObject& object = engine.CreateObject("Coin");
+    object.AddComponent<Recorder>(trace, "coin");
+    engine.Frame(0.1);
+    engine.Frame(0.1);
+    object.SetActive(false);
+    engine.Frame(0.1); // inactive: no frame step
+    object.SetActive(true);
+    object.Destroy();
+    engine.Frame(0.1); // still stepped in the frame it is destroyed in
+
+    EXPECT_EQ(trace, (std::vector<std::string>{"coin create", "coin activate", "coin first frame", "coin frame",
+                         "coin frame", "coin deactivate", "coin activate", "coin frame", "coin deactivate", "coin destroy"}));
+}
+
+TEST_F(SceneObjectTest, AnInactiveObjectIsCreatedOnlyWhenItFirstBecomesActive)
+{
+    SceneObject& parent = engine.CreateObject("Popup");
+    parent.SetActive(false);
+    SceneObject& child = parent.CreateChild("Button");
+    child.AddComponent<Recorder>(trace, "button");
+    engine.Frame(0.1);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(child.IsActiveInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"button create", "button activate"}));
+}
+
+TEST_F(SceneObjectTest, DestructionWaitsForTheEndOfTheFrameAndHandlesNoticeIt)
+{
+    struct Destroyer : Component {
+        SceneObject* victim = nullptr;
+        bool victimStillThere = false;
+        void OnFrame() override
+        {
+            victim->Destroy();
+            victimStillThere = victim->FindChild("Sprite") != nullptr;
+        }
+    };
+    SceneObject& victim = engine.CreateObject("Obstacle");
+    victim.CreateChild("Sprite").AddComponent<Recorder>(trace, "sprite");
+    Handle<SceneObject> handle = victim.GetHandle();
+    auto& destroyer = engine.CreateObject("Destroyer").AddComponent<Destroyer>();
+    destroyer.victim = &victim;
+
+    engine.Frame(0.1);
+    EXPECT_TRUE(destroyer.victimStillThere);
+    EXPECT_FALSE(handle.Exists());
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(trace.back(), "sprite destroy");
+    destroyer.SetEnabled(false);
+}
+
+TEST_F(SceneObjectTest, AnErrorInOneStepIsLoggedAndTheFrameGoesOn)
+{
+    struct Failing : Component {
+        void OnFrame() override { throw std::runtime_error("step broke"); }
+    };
+    LogCapture log;
+    engine.CreateObject("Broken").AddComponent<Failing>();
+    engine.CreateObject("Healthy").AddComponent<Recorder>(trace, "healthy");
+    engine.Frame(0.1);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled exception: step broke"}));
+    EXPECT_EQ(trace.back(), "healthy frame");
+}
+
+TEST_F(SceneObjectTest, TemplatesComeToLifeWholeUnderTheirParent)
+{
+    struct Sees : Component {
+        bool sawSibling = false;
+        void OnCreate() override { sawSibling = Owner().Parent()->FindChild("Body")->GetComponent<Recorder>() != nullptr; }
+    };
+    engine.Resources().AddTemplate("Main/Player", Template{"Player", [&](SceneObject& root) {
+        root.CreateChild("Eyes").AddComponent<Sees>();
+        root.CreateChild("Body").AddComponent<Recorder>(trace, "body");
+        root.SetLocalPosition({1, 2, 0});
+    }});
+    SceneObject& level = engine.CreateObject("Level");
+    level.SetLocalPosition({10, 0, 0});
+    SceneObject& player = engine.Instantiate("Main/Player", &level);
+    EXPECT_EQ(player.Parent(), &level);
+    EXPECT_EQ(player.Position(), (Vector3{11, 2, 0}));
+    EXPECT_TRUE(player.FindChild("Eyes")->GetComponent<Sees>()->sawSibling);
+    EXPECT_EQ(trace, (std::vector<std::string>{"body create", "body activate"}));
+    EXPECT_THROW(engine.Instantiate("Main/Missing"), std::invalid_argument);
+}
+
+TEST_F(SceneObjectTest, ObjectsKeptAcrossScenesOutliveTheirSceneAndHearTheApplication)
+{
+    SceneObject& music = engine.CreateObject("MusicAudioSource");
+    music.AddComponent<Recorder>(trace, "music");
+    engine.KeepAcrossScenes(music);
+    engine.CreateObject("Scenery").AddComponent<Recorder>(trace, "scenery");
+
+    auto load = engine.Scenes().LoadSceneAsync(1);
+    engine.Frame(0.1);
+    engine.Scenes().UnloadSceneAsync(0);
+    engine.Frame(0.1);
+    EXPECT_EQ(engine.Scenes().ActiveSceneBuildIndex(), 1);
+    trace.clear();
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationFocused(false);
+    engine.Frame(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"music paused", "music unfocused", "music frame"}));
+}
