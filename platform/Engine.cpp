@@ -3,12 +3,25 @@
 #include <stdexcept>
 
 #include "platform/SceneObject.h"
+#include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/Template.h"
 #include "platform/UnhandledError.h"
 
 namespace platform {
 
-Engine::Engine(std::shared_ptr<ResourceStore> resources) : _resources(std::move(resources)) {}
+Engine::Engine(std::shared_ptr<ResourceStore> resources) : _resources(std::move(resources))
+{
+    SetAudioDevice(std::make_shared<headless::HeadlessAudioDevice>());
+}
+
+void Engine::SetAudioDevice(std::shared_ptr<IAudioDevice> device)
+{
+    _audio = std::move(device);
+    _resources->SetAudioDecoder([device = std::weak_ptr<IAudioDevice>(_audio)](const std::filesystem::path& file, const std::string& name) {
+        auto audio = device.lock();
+        return audio ? audio->LoadClip(file, name) : nullptr;
+    });
+}
 
 Engine::~Engine()
 {
@@ -141,6 +154,8 @@ void Engine::Frame(double realDeltaSeconds)
 {
     _time.BeginFrame(realDeltaSeconds);
     _dispatcher.SetNow(_time.UnscaledTime());
+    // Sounds play in real time, whatever the time scale.
+    _audio->Advance(realDeltaSeconds);
 
     // 1. Input first, so every step of this frame sees the same touches.
     if (_backend)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/GameTime.h"
 #include "platform/MainThreadDispatcher.h"
@@ -48,6 +49,10 @@ public:
     MainThreadDispatcher& Dispatcher() { return _dispatcher; }
     RoutineScheduler& Routines() { return _routines; }
     void SetBackend(IFrameBackend* backend) { _backend = backend; }
+    // The sound card; the headless one until a backend sets its own (before any source plays).
+    IAudioDevice& Audio() { return *_audio; }
+    const std::shared_ptr<IAudioDevice>& SharedAudio() const { return _audio; }
+    void SetAudioDevice(std::shared_ptr<IAudioDevice> device);
 
     // A new root object in the active scene.
     SceneObject& CreateObject(std::string name);
@@ -85,6 +90,7 @@ private:
     std::shared_ptr<const IClock> _clock = std::make_shared<SystemClock>();
     std::shared_ptr<IRandom> _random = std::make_shared<platform::Random>();
     std::shared_ptr<ResourceStore> _resources;
+    std::shared_ptr<IAudioDevice> _audio;
     RoutineScheduler _routines{_time};
     SceneManager _scenes{*this};
     std::vector<std::weak_ptr<SceneObject>> _destroyQueue;

@@ -84,6 +84,27 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path)
     return nullptr;
 }
 
+std::shared_ptr<AudioClip> ResourceStore::LoadAudioClip(std::string_view path)
+{
+    if (auto found = _clips.find(path); found != _clips.end())
+        return found->second;
+    for (const char* extension : {".wav", ".ogg"}) {
+        const std::filesystem::path file = _root / (std::string(path) + extension);
+        std::error_code error;
+        if (_root.empty() || !std::filesystem::is_regular_file(file, error))
+            continue;
+        std::shared_ptr<AudioClip> clip = _audioDecoder ? _audioDecoder(file, std::string(path)) : nullptr;
+        if (!clip) {
+            Log::Error("Sound file '" + file.filename().string() + "' cannot be read");
+            return nullptr;
+        }
+        _clips.emplace(std::string(path), clip);
+        return clip;
+    }
+    Log::Error("No sound file for clip '" + std::string(path) + "'");
+    return nullptr;
+}
+
 std::vector<std::string> ResourceStore::RecordPathsIn(std::type_index type, std::string_view folder) const
 {
     const std::string prefix = FolderPrefix(folder);

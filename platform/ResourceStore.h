@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AudioClip.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
@@ -45,6 +46,13 @@ public:
     // The sprite of the picture at the path (.png, .jpg or .svg); null, with an error line,
     // when there is none. The same path gives the same sprite.
     std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+
+    // Turns a sound file into a clip; the engine sets it from its audio device.
+    using AudioDecoder = std::function<std::shared_ptr<AudioClip>(const std::filesystem::path& file, const std::string& name)>;
+    void SetAudioDecoder(AudioDecoder decoder) { _audioDecoder = std::move(decoder); }
+    // The clip of the sound file at the path (.wav or .ogg); null, with an error line, when
+    // there is none or it cannot be read. The same path gives the same clip.
+    std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
 
     void AddTemplate(std::string path, Template recipe) { _templates[std::move(path)] = std::move(recipe); }
     const Template* FindTemplate(std::string_view path) const;
@@ -91,6 +99,8 @@ private:
     std::map<std::string, Template, std::less<>> _templates;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
     SpriteDecoder _spriteDecoder;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
+    AudioDecoder _audioDecoder;
 };
 
 } // namespace platform

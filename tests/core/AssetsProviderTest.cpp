@@ -9,9 +9,11 @@
 #include "core/Configs/StageData.h"
 #include "core/Levels/LevelsExtensions.h"
 #include "platform/Log.h"
+#include "support/GameContent.h"
 
 using namespace Source::Scripts;
 using Infrastructure::AssetsProviding::AssetsProvider;
+using Morvane::Tests::GameContent;
 
 namespace {
 
@@ -19,11 +21,6 @@ struct NotInTheTable {
     static constexpr std::string_view ContentTypeName = "LevelEditorConfig";
     static std::shared_ptr<NotInTheTable> FromContent(const platform::Json&, platform::ResourceStore&) { return nullptr; }
 };
-
-std::shared_ptr<platform::ResourceStore> GameContent()
-{
-    return std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR);
-}
 
 } // namespace
 
