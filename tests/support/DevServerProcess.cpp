@@ -1,0 +1,108 @@
+#include "support/DevServerProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <signal.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Morvane::Tests {
+namespace {
+
+// Runs a program with arguments (no shell) and returns what it printed on its first line, or
+// leaves it running and returns its first line, as asked.
+struct Child {
+    pid_t pid;
+    FILE* output;
+};
+
+Child Spawn(const std::vector<std::string>& command)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const auto& part : command)
+        argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failed != 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error("cannot start " + command[0]);
+    }
+    return {pid, fdopen(pipeEnds[0], "r")};
+}
+
+std::string FirstLine(FILE* output)
+{
+    char line[512] = {};
+    if (!std::fgets(line, sizeof line, output))
+        return {};
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string DevServerProcess::Executable() { return MORVANE_DEVSERVER_EXECUTABLE; }
+
+std::string DevCertificateFolder() { return MORVANE_DEV_CERT_DIR; }
+
+DevServerProcess::DevServerProcess(std::vector<std::string> extraArguments)
+{
+    char pattern[] = "/tmp/morvane-devserver-XXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("mkdtemp failed");
+    _folder = pattern;
+    std::vector<std::string> command{Executable(), "serve", "--port", "0", "--db", _folder + "/game.db", "--secret-file",
+        _folder + "/secret"};
+    command.insert(command.end(), extraArguments.begin(), extraArguments.end());
+    Child child = Spawn(command);
+    _pid = child.pid;
+    const std::string line = FirstLine(child.output);
+    std::fclose(child.output);
+    const std::string prefix = "devserver listening on ";
+    if (line.rfind(prefix, 0) != 0)
+        throw std::runtime_error("the devserver did not start: '" + line + "'");
+    _baseUrl = line.substr(prefix.size());
+    _port = std::stoi(_baseUrl.substr(_baseUrl.rfind(':') + 1));
+}
+
+DevServerProcess::~DevServerProcess()
+{
+    if (_pid > 0) {
+        kill(_pid, SIGTERM);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
+}
+
+std::string DevServerProcess::TokenFor(const std::string& userId, const std::vector<std::string>& extra) const
+{
+    std::vector<std::string> command{Executable(), "token", "--user", userId, "--secret-file", _folder + "/secret"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    Child child = Spawn(command);
+    const std::string token = FirstLine(child.output);
+    std::fclose(child.output);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return token;
+}
+
+} // namespace Morvane::Tests

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace Morvane::Tests {
+
+// A reference back end running in its own process on a free port of 127.0.0.1, with a fresh
+// database and secret in a temporary folder. Stopped and cleaned up on destruction.
+class DevServerProcess {
+public:
+    explicit DevServerProcess(std::vector<std::string> extraArguments = {});
+    ~DevServerProcess();
+    DevServerProcess(const DevServerProcess&) = delete;
+    DevServerProcess& operator=(const DevServerProcess&) = delete;
+
+    // "http://127.0.0.1:PORT" (or https with the TLS options).
+    const std::string& BaseUrl() const { return _baseUrl; }
+    int Port() const { return _port; }
+    const std::string& Folder() const { return _folder; }
+    // A token for the user, signed with this server's secret.
+    std::string TokenFor(const std::string& userId, const std::vector<std::string>& extra = {}) const;
+
+    static std::string Executable();
+
+private:
+    pid_t _pid = -1;
+    std::string _folder;
+    std::string _baseUrl;
+    int _port = 0;
+};
+
+// The folder with the development certificate that the test run made (cert.pem, key.pem).
+std::string DevCertificateFolder();
+
+} // namespace Morvane::Tests
