@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class Collider2D;
 class Engine;
 class SceneObject;
 
@@ -42,6 +43,9 @@ protected:
     virtual void OnFrame() {}
     // When the object is destroyed, at the end of the frame in which it was asked to be.
     virtual void OnDestroy() {}
+    // Another collider entered a trigger of this object, or this object's collider entered
+    // another's trigger. Reported on the main thread right after the physics step.
+    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
     // The application went to the background (true) or came back (false).
     virtual void OnAppPause(bool /*paused*/) {}
     // The application lost (false) or regained (true) the focus.
@@ -50,6 +54,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class PhysicsWorld;
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;

@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/SceneObject.h"
@@ -8,6 +9,9 @@
 #include "platform/UnhandledError.h"
 
 namespace platform {
+namespace {
+constexpr int MaxPhysicsStepsPerFrame = 5;
+}
 
 Engine::Engine(std::shared_ptr<ResourceStore> resources) : _resources(std::move(resources))
 {
@@ -157,31 +161,47 @@ void Engine::Frame(double realDeltaSeconds)
     // Sounds play in real time, whatever the time scale.
     _audio->Advance(realDeltaSeconds);
 
-    // 1. Input first, so every step of this frame sees the same touches.
+    // 1. Input first, so every step of this frame sees the same touches; the interface takes
+    //    its presses and clicks before any game step asks what is under a finger.
     if (_backend)
         CatchUnhandled([&] { _backend->PollInput(); });
+    else
+        _input.SetTouches({});
+    _ui.HandleTouches(_input.Touches());
 
     // 2. Scene loads and unloads: a scene activated now takes part in this frame's steps.
     _scenes.Advance(_time.UnscaledTime());
 
-    // 3. The frame step of every active component (the first-frame step comes just before a
+    // 3. Fixed physics steps for the scaled time that passed; each step's trigger contacts are
+    //    reported right after it. A stall never runs a burst of steps: the catch-up is clamped.
+    _physicsTime += _time.DeltaTime();
+    int steps = 0;
+    while (_physicsTime >= PhysicsWorld::FixedStep && steps < MaxPhysicsStepsPerFrame) {
+        _physics.Step();
+        _physicsTime -= PhysicsWorld::FixedStep;
+        ++steps;
+    }
+    if (steps == MaxPhysicsStepsPerFrame)
+        _physicsTime = std::min(_physicsTime, PhysicsWorld::FixedStep);
+
+    // 4. The frame step of every active component (the first-frame step comes just before a
     //    component's first frame step). The boot objects run the services from here.
     RunComponentFrameStep();
 
-    // 4. Frame routines whose waits ended, after the frame steps whose state they wait on.
+    // 5. Frame routines whose waits ended, after the frame steps whose state they wait on.
     _routines.RunFrameStep();
 
-    // 5. Task continuations, after routines, like every other asynchronous result.
+    // 6. Task continuations, after routines, like every other asynchronous result.
     _dispatcher.Drain();
 
-    // 6. The picture of the frame, once all logic of the frame has run.
+    // 7. The picture of the frame, once all logic of the frame has run.
     if (_backend)
         CatchUnhandled([&] { _backend->Render(); });
 
-    // 7. Routines that wait for the end of the frame see the drawn frame.
+    // 8. Routines that wait for the end of the frame see the drawn frame.
     _routines.RunEndOfFrameStep();
 
-    // 8. Destruction last: anything that asked for it during the frame may still expect the
+    // 9. Destruction last: anything that asked for it during the frame may still expect the
     //    object to be there until the frame is over.
     DestroyQueuedObjects();
 }

@@ -8,11 +8,14 @@
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/GameTime.h"
+#include "platform/Input.h"
 #include "platform/MainThreadDispatcher.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneManager.h"
+#include "platform/UiSystem.h"
 
 namespace platform {
 
@@ -53,6 +56,9 @@ public:
     IAudioDevice& Audio() { return *_audio; }
     const std::shared_ptr<IAudioDevice>& SharedAudio() const { return _audio; }
     void SetAudioDevice(std::shared_ptr<IAudioDevice> device);
+    PhysicsWorld& Physics() { return _physics; }
+    platform::Input& Input() { return _input; }
+    UiSystem& Ui() { return _ui; }
 
     // A new root object in the active scene.
     SceneObject& CreateObject(std::string name);
@@ -91,8 +97,12 @@ private:
     std::shared_ptr<IRandom> _random = std::make_shared<platform::Random>();
     std::shared_ptr<ResourceStore> _resources;
     std::shared_ptr<IAudioDevice> _audio;
+    PhysicsWorld _physics;
+    double _physicsTime = 0; // scaled time not yet simulated
     RoutineScheduler _routines{_time};
     SceneManager _scenes{*this};
+    UiSystem _ui{_scenes};
+    platform::Input _input{_ui};
     std::vector<std::weak_ptr<SceneObject>> _destroyQueue;
     IFrameBackend* _backend = nullptr;
     bool _quitRequested = false;

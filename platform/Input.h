@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Vector.h"
+
+namespace platform {
+
+class UiSystem;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen in this frame. Positions are in the reference canvas (1920 x 1080,
+// origin at the top left, y downwards), whatever the window or screen size.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position;
+};
+
+// The touches of the frame, as the backend reported them in the input step.
+class Input {
+public:
+    // The pointer of the most recent touch (on a desktop, the mouse).
+    static constexpr int DefaultPointer = -1;
+
+    explicit Input(const UiSystem& ui) : _ui(ui) {}
+
+    const std::vector<Touch>& Touches() const { return _touches; }
+    // Called by the backend in the input step of each frame.
+    void SetTouches(std::vector<Touch> touches);
+
+    // Whether the pointer of that finger is over an interface element that takes pointers.
+    bool IsPointerOverUi(int pointerId = DefaultPointer) const;
+
+private:
+    const UiSystem& _ui;
+    std::vector<Touch> _touches;
+    // Where each finger was last seen, for pointers that have just lifted.
+    std::vector<Touch> _lastSeen;
+};
+
+} // namespace platform

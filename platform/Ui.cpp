@@ -1,0 +1,129 @@
+#include "platform/Ui.h"
+
+#include <algorithm>
+
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/UiSystem.h"
+#include "platform/UnhandledError.h"
+
+namespace platform {
+namespace {
+
+// Walks from the element's object to the root, calling visit on every canvas group.
+template <class Visit>
+void ForEachGroupAbove(const UiElement& element, Visit visit)
+{
+    for (const SceneObject* object = &element.Owner(); object; object = object->Parent())
+        if (const auto* group = object->GetComponent<CanvasGroup>())
+            visit(*group);
+}
+
+void CollectElements(const SceneObject& object, std::vector<UiElement*>& elements)
+{
+    if (!object.IsActiveSelf())
+        return;
+    for (const auto& component : object.Components())
+        if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->IsEnabled())
+            elements.push_back(element);
+    for (const auto& child : object.Children())
+        CollectElements(*child, elements);
+}
+
+} // namespace
+
+float TextLabel::PreferredHeight() const
+{
+    constexpr float LineHeight = 1.2f; // of the font size
+    const auto lines = 1 + std::count(_text.begin(), _text.end(), '\n');
+    return _text.empty() ? 0 : static_cast<float>(lines) * _fontSize * LineHeight;
+}
+
+void Button::Click()
+{
+    if (_interactable && IsInteractableInGroups(*this))
+        _onClick.Raise();
+}
+
+void Toggle::SetIsOn(bool on)
+{
+    if (_isOn == on)
+        return;
+    _isOn = on;
+    _valueChanged.Raise(on);
+}
+
+float EffectiveAlpha(const UiElement& element)
+{
+    float alpha = 1;
+    ForEachGroupAbove(element, [&](const CanvasGroup& group) { alpha *= group.Alpha(); });
+    return alpha;
+}
+
+bool IsInteractableInGroups(const UiElement& element)
+{
+    bool interactable = true;
+    ForEachGroupAbove(element, [&](const CanvasGroup& group) { interactable = interactable && group.Interactable(); });
+    return interactable;
+}
+
+std::vector<UiElement*> UiSystem::ElementsInDrawOrder() const
+{
+    std::vector<UiElement*> elements;
+    for (Scene* scene : _scenes.LoadedScenes())
+        for (const auto& root : scene->Roots())
+            CollectElements(*root, elements);
+    for (const auto& root : _scenes.PersistentScene().Roots())
+        CollectElements(*root, elements);
+    return elements;
+}
+
+UiElement* UiSystem::HitTest(Vector2 point) const
+{
+    const auto elements = ElementsInDrawOrder();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        UiElement* element = *it;
+        if (!element->RaycastTarget() || !element->Bounds().Contains(point))
+            continue;
+        bool blocked = false;
+        ForEachGroupAbove(*element, [&](const CanvasGroup& group) { blocked = blocked || !group.BlocksRaycasts(); });
+        if (!blocked)
+            return element;
+    }
+    return nullptr;
+}
+
+void UiSystem::HandleTouches(const std::vector<Touch>& touches)
+{
+    for (const Touch& touch : touches) {
+        if (touch.phase == TouchPhase::Began) {
+            UiElement* hit = HitTest(touch.position);
+            if (!hit)
+                continue;
+            _pressedByFinger[touch.fingerId] = hit->Owner().GetComponentHandle<UiElement>();
+            if (auto* button = dynamic_cast<Button*>(hit))
+                button->SetPressed(true);
+            if (auto* events = hit->Owner().GetComponent<PointerEvents>())
+                CatchUnhandled([&] { events->PointerDown().Raise(); });
+        } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            auto pressed = _pressedByFinger.find(touch.fingerId);
+            if (pressed == _pressedByFinger.end())
+                continue;
+            UiElement* element = pressed->second.Get();
+            _pressedByFinger.erase(pressed);
+            if (!element)
+                continue;
+            if (auto* events = element->Owner().GetComponent<PointerEvents>())
+                CatchUnhandled([&] { events->PointerUp().Raise(); });
+            auto* button = dynamic_cast<Button*>(element);
+            if (!button)
+                continue;
+            button->SetPressed(false);
+            // A click is a press and a release over the same button.
+            if (touch.phase == TouchPhase::Ended && HitTest(touch.position) == element)
+                CatchUnhandled([&] { button->Click(); });
+        }
+    }
+}
+
+} // namespace platform

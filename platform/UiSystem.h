@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Input.h"
+#include "platform/Ui.h"
+
+namespace platform {
+
+class SceneManager;
+
+// The interface's hit test and pointer handling over every loaded scene. Elements later in
+// the hierarchy are drawn over earlier ones, so the last element hit is the one on top.
+class UiSystem {
+public:
+    explicit UiSystem(SceneManager& scenes) : _scenes(scenes) {}
+
+    // The top element under the point that takes pointers, or null.
+    UiElement* HitTest(Vector2 point) const;
+    // Presses, releases and clicks for the touches of the frame (the engine's input step).
+    void HandleTouches(const std::vector<Touch>& touches);
+
+    // Every active element, in drawing order (for the renderer).
+    std::vector<UiElement*> ElementsInDrawOrder() const;
+
+private:
+    SceneManager& _scenes;
+    std::map<int, Handle<UiElement>> _pressedByFinger;
+};
+
+// The alpha an element is drawn with: the product of the canvas groups above it.
+float EffectiveAlpha(const UiElement& element);
+// Whether canvas groups above the element let it be interacted with.
+bool IsInteractableInGroups(const UiElement& element);
+
+} // namespace platform
