@@ -10,7 +10,7 @@ class ISoundService : public virtual Infrastructure::IService {
 public:
     // Plays the type's clip on the first idle source, looping when asked.
     virtual void PlaySound(Configs::SoundType soundType, bool setLoop) = 0;
-    // Stops the first source that holds the type's clip, playing or not.
+    // Stops the first source, in pool order, that is playing the type's clip.
     virtual void StopSound(Configs::SoundType soundType) = 0;
 };
 

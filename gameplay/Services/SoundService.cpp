@@ -54,8 +54,10 @@ void SoundService::StopSound(Configs::SoundType soundType)
     const Configs::SoundData* entry = _config->Find(soundType);
     if (!entry || !entry->Clip)
         return;
+    // Only a source that is still sounding counts: stopping one already stopped would leave a
+    // second looping effect (two magnets) playing on after its bonus is over.
     for (const auto& source : _pool) {
-        if (source && source->Clip() == entry->Clip) {
+        if (source && source->Clip() == entry->Clip && (source->IsPlaying() || source->IsPaused())) {
             source->Stop();
             return;
         }

@@ -86,20 +86,20 @@ TEST_F(SoundTest, EveryPlaySetsTheLoopFlagSoACoinOnAnOldMagnetSourcePlaysOnce)
     EXPECT_FALSE(Source(0).IsPlaying());
 }
 
-TEST_F(SoundTest, StopSoundStopsTheFirstSourceHoldingTheClipEvenWhenItIsAlreadyStopped)
+TEST_F(SoundTest, EachStopSoundStopsTheFirstSourceStillPlayingTheClip)
 {
     sound.PlaySound(SoundType::MagnetBonus, true);
     sound.PlaySound(SoundType::MagnetBonus, true);
+    engine.Frame(5.0);
+    EXPECT_TRUE(Source(0).IsPlaying()) << "a looping effect plays on";
     sound.StopSound(SoundType::MagnetBonus);
     EXPECT_FALSE(Source(0).IsPlaying());
     EXPECT_TRUE(Source(1).IsPlaying());
-    sound.StopSound(SoundType::MagnetBonus);
-    EXPECT_TRUE(Source(1).IsPlaying()) << "source 0 still holds the magnet clip, so it is the one stopped";
-    engine.Frame(5.0);
-    EXPECT_TRUE(Source(1).IsPlaying()) << "a looping effect plays on";
-
+    // Source 0 still holds the magnet clip, but a second stop is for the second magnet.
     sound.StopSound(SoundType::StageReward); // never played: nothing to stop
     EXPECT_TRUE(Source(1).IsPlaying());
+    sound.StopSound(SoundType::MagnetBonus);
+    EXPECT_FALSE(Source(1).IsPlaying());
 }
 
 TEST(SoundConfigTest, AMissingEntryPlaysNothingAndSaysWhich)
