@@ -15,6 +15,7 @@
 #include "platform/ResourceStore.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneManager.h"
+#include "platform/System.h"
 #include "platform/UiSystem.h"
 
 namespace platform {
@@ -58,6 +59,9 @@ public:
     void SetAudioDevice(std::shared_ptr<IAudioDevice> device);
     PhysicsWorld& Physics() { return _physics; }
     platform::Input& Input() { return _input; }
+    // The operating system's services; a recording stand-in until a backend sets its own.
+    ISystem& System() { return *_system; }
+    void SetSystem(std::shared_ptr<ISystem> system) { _system = std::move(system); }
     UiSystem& Ui() { return _ui; }
 
     // A new root object in the active scene.
@@ -98,6 +102,7 @@ private:
     std::shared_ptr<ResourceStore> _resources;
     std::shared_ptr<IAudioDevice> _audio;
     PhysicsWorld _physics;
+    std::shared_ptr<ISystem> _system = std::make_shared<RecordingSystem>();
     double _physicsTime = 0; // scaled time not yet simulated
     RoutineScheduler _routines{_time};
     SceneManager _scenes{*this};

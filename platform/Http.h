@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Task.h"
+
+namespace platform {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+struct HttpRequest {
+    std::string method = "GET";
+    // Relative to the client's base address by the standard rules (a path starting with "/"
+    // replaces the base's own path), or absolute.
+    std::string path;
+    std::vector<HttpHeader> headers;
+    std::optional<std::string> body;
+    // Sent only with a body.
+    std::string contentType;
+};
+
+struct HttpResponse {
+    int status = 0;
+    std::string body;
+    bool IsSuccess() const { return status >= 200 && status <= 299; }
+};
+
+// What a transfer ended with: an answer (any status), or no answer and the reason.
+struct HttpResult {
+    std::optional<HttpResponse> response;
+    std::string error;
+};
+
+struct HttpClientSettings {
+    // Absolute http or https address; empty for a client that only takes absolute addresses.
+    std::string baseAddress;
+    double timeoutSeconds = 30;
+    double connectTimeoutSeconds = 10;
+    std::size_t maxResponseBytes = 4 * 1024 * 1024;
+    int maxRedirects = 5;
+    // An extra certificate authority to trust besides the system's (a development certificate).
+    std::string extraCaFile;
+};
+
+// A long-lived HTTP client: transfers run on a worker thread of its own, reuse connections,
+// and their results come back as tasks on the main thread. Certificates are always verified;
+// only http and https are spoken, on redirects too. Create and use it on the main thread.
+class HttpClient {
+public:
+    // An address that is not absolute http(s) is refused with std::invalid_argument.
+    explicit HttpClient(HttpClientSettings settings);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The base address as text; an address without a path ends in "/".
+    const std::string& BaseAddress() const { return _baseAddress; }
+
+    void ClearDefaultHeaders() { _defaultHeaders.clear(); }
+    // A value with a line break is refused with std::invalid_argument.
+    void AddDefaultHeader(std::string name, std::string value);
+
+    // Sends with the default headers as they are now, then the request's own.
+    Task<HttpResult> Send(HttpRequest request);
+
+    // The absolute address a reference names, seen from a base; nothing when it is not a valid
+    // http(s) address.
+    static std::optional<std::string> Resolve(const std::string& base, const std::string& reference);
+    // Percent-encodes text for one path segment: letters, digits, "-", "_", "." and "~" stay.
+    static std::string EscapePathSegment(std::string_view text);
+
+private:
+    class Worker;
+
+    HttpClientSettings _settings;
+    std::string _baseAddress;
+    std::vector<HttpHeader> _defaultHeaders;
+    std::unique_ptr<Worker> _worker;
+};
+
+} // namespace platform

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "Identity.h"
+#include "platform/HostBridge.h"
+#include "platform/Log.h"
+#include "platform/desktop/DesktopHostBridge.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/Texture.h"
+#include "remote/AuthorizationService.h"
+#include "remote/Data/WireFormat.h"
+#include "remote/RemoteConstants.h"
+#include "remote/RemoteDataProvider.h"
+#include "support/AwaitTask.h"
+#include "support/DevServerProcess.h"
+#include "support/LocalServer.h"
+
+using namespace Source::Scripts::Remote;
+using Morvane::Tests::Await;
+using Morvane::Tests::DevServerProcess;
+using Morvane::Tests::LocalServer;
+using platform::LogCapture;
+
+namespace {
+
+const std::string Api = "/api/arcades/v1/trivox";
+
+// The game's client against a back end, with the host's values from the desktop stand-in.
+class RemoteDataProviderTest : public ::testing::Test {
+protected:
+    std::shared_ptr<RemoteDataProvider> Client(const std::string& baseUrl, const std::string& token, RemoteDataProviderSettings settings = {})
+    {
+        platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(RemoteConstants::HostClass,
+            std::map<std::string, std::string>{{"GetApiUrl", baseUrl}, {"GetAppVersion", "92"}, {"GetUserToken", token}}, nullptr));
+        return std::make_shared<RemoteDataProvider>(std::make_shared<AuthorizationService>(clock), settings);
+    }
+    ~RemoteDataProviderTest() override { platform::HostBridge::Install(nullptr); }
+
+    template <class T>
+    T Wait(const platform::Task<T>& task)
+    {
+        return Await(task, dispatcher);
+    }
+
+    platform::MainThreadDispatcher dispatcher;
+    std::shared_ptr<platform::SystemClock> clock = std::make_shared<platform::SystemClock>();
+};
+
+} // namespace
+
+TEST_F(RemoteDataProviderTest, AllNineOperationsPassTheBackEndsIdentityChecks)
+{
+    DevServerProcess server;
+    auto client = Client(server.BaseUrl(), server.TokenFor("player-9"));
+    LogCapture log;
+
+    const auto fresh = Wait(client->GetUserProfile());
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->Id, "player-9");
+    EXPECT_EQ(fresh->Lives, 3);
+    EXPECT_EQ(fresh->LastOpenedLevelId, "");
+    EXPECT_FALSE(fresh->LifeLostAt);
+
+    Data::UserProfileRequest profile;
+    profile.Lives = 2;
+    profile.LifeLostAt = platform::DateTime::FromParts(2026, 12, 22, 9, 30, 0, platform::DateTimeKind::Utc);
+    profile.LastOpenedLevelId = "1-2";
+    EXPECT_TRUE(Wait(client->TryUpdateUserProfile(profile))) << "a 204 answer is a success";
+    Data::LevelRequest level;
+    level.Attempts = 3;
+    level.CollectedCoins = 12;
+    level.CollectedCoinBoxesIds = Source::Scripts::MakeArray<std::string>({"box-1"});
+    EXPECT_TRUE(Wait(client->TryUpdateLevelsList("1-1", level)));
+    EXPECT_TRUE(Wait(client->TryUpdateCompleteStage("stage-1")));
+    EXPECT_TRUE(Wait(client->TryUpdateCollectPromoCode("stage-1")));
+
+    const auto stored = Wait(client->GetUserProfile());
+    EXPECT_EQ(stored->Lives, 2);
+    EXPECT_EQ(stored->Coins, 100);
+    EXPECT_EQ(stored->LifeLostAt, profile.LifeLostAt);
+    EXPECT_EQ(stored->LifeLostAt->Kind(), platform::DateTimeKind::Utc);
+    const auto levels = Wait(client->GetLevelsList());
+    ASSERT_TRUE(levels && levels->Levels && levels->Levels->size() == 1);
+    EXPECT_EQ(levels->Levels->front()->CollectedCoins, 12);
+    EXPECT_EQ(*levels->Levels->front()->CollectedCoinBoxesIds, std::vector<std::string>{"box-1"});
+    EXPECT_EQ(levels->Levels->front()->CollectedLiveBoxesIds, nullptr) << "null stays null";
+    const auto stages = Wait(client->GetStages());
+    ASSERT_TRUE(stages && stages->Stages);
+    EXPECT_TRUE(stages->Stages->front()->IsPassed);
+    EXPECT_FLOAT_EQ(stages->Stages->front()->PassPercent, 0.8f);
+    const auto promo = stages->Stages->front()->PromoCode;
+    ASSERT_TRUE(promo);
+    EXPECT_EQ(promo->ExpiresAt, platform::DateTime::FromParts(2027, 12, 31, 23, 59, 59, platform::DateTimeKind::Utc));
+    const auto codes = Wait(client->GetCollectedPromoCodes());
+    ASSERT_TRUE(codes && codes->PromoCodes && codes->PromoCodes->size() == 1);
+
+    const auto picture = Wait(client->DownloadImage(*promo->ImageUrl));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 1140);
+    EXPECT_EQ(picture->Height(), 304);
+    EXPECT_EQ(picture->GetTexture()->Filter(), platform::TextureFilter::Trilinear);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(RemoteDataProviderTest, AFailedStatusIsNullOrFalseWithTheStatusAndTheBodyLogged)
+{
+    DevServerProcess server({"--fault-status", Api + "/profile=404"});
+    auto client = Client(server.BaseUrl(), server.TokenFor("player-9"));
+    LogCapture log;
+    EXPECT_EQ(Wait(client->GetUserProfile()), nullptr);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Errors()[0], "HTTP request (" + server.BaseUrl() + Api + "/profile) failed with error: 404 NotFound\nContent was: ");
+    EXPECT_EQ(log.Errors()[1], R"({"error":"fault switched on for this path"})");
+    EXPECT_FALSE(Wait(client->TryUpdateUserProfile({})));
+}
+
+TEST_F(RemoteDataProviderTest, AnAnswerThatDoesNotFitFailsTheReadAndAnEmptyObjectLeavesListsNull)
+{
+    LocalServer server;
+    server.Routes().Get(Api + "/stages", [](const httplib::Request&, httplib::Response& response) { response.set_content("{}", "application/json"); });
+    server.Routes().Get(Api + "/profile", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"id":"p","COINS":null,"extra":{"deep":[1]}})", "application/json");
+    });
+    server.Routes().Get(Api + "/levels", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"Levels":[{"IN_GAME_ID":"1-1","attempts":2}]})", "application/json");
+    });
+    server.Routes().Get(Api + "/promocodes", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html>oops</html>", "text/html");
+    });
+    auto client = Client(server.Start(), "t");
+
+    const auto stages = Wait(client->GetStages());
+    ASSERT_TRUE(stages);
+    EXPECT_EQ(stages->Stages, nullptr);
+    EXPECT_THROW(Wait(client->GetUserProfile()), Data::WireFormatError) << "an explicit null for a number";
+    const auto levels = Wait(client->GetLevelsList());
+    ASSERT_TRUE(levels && levels->Levels);
+    EXPECT_EQ(levels->Levels->front()->InGameId, "1-1") << "names match whatever their case";
+    EXPECT_EQ(levels->Levels->front()->CollectedCoinBoxesIds, nullptr);
+    EXPECT_THROW(Wait(client->GetCollectedPromoCodes()), Data::WireFormatError);
+}
+
+TEST_F(RemoteDataProviderTest, PathsReplaceTheBaseAddressesOwnPathAndPostsCarryNoBody)
+{
+    LocalServer server;
+    server.Routes().Get(Api + "/profile", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"id":"p","coins":5})", "application/json");
+    });
+    server.Routes().Post(Api + "/stages/stage-1/complete", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+    auto client = Client(server.Start() + "/base", "t");
+    const auto profile = Wait(client->GetUserProfile());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Coins, 5);
+    EXPECT_TRUE(Wait(client->TryUpdateCompleteStage("stage-1")));
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, Api + "/profile");
+    EXPECT_EQ(requests[1].body, "");
+    EXPECT_FALSE(requests[1].has_header("Content-Type"));
+    const std::vector<std::string> order{"Accept", "User-Agent", "Authorization", "X-Request-Time", "x-app-version"};
+    for (const auto& name : order)
+        EXPECT_TRUE(requests[1].has_header(name)) << name;
+    EXPECT_EQ(requests[1].get_header_value("Authorization"), "Bearer t");
+    EXPECT_EQ(requests[1].get_header_value("Accept"), "application/json");
+}
+
+TEST_F(RemoteDataProviderTest, OverlappingRequestsCarryTheirOwnRequestTime)
+{
+    LocalServer server;
+    server.Routes().Get(Api + "/stages", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content(R"({"stages":[]})", "application/json");
+    });
+    auto manual = std::make_shared<platform::headless::ManualClock>(platform::DateTime::FromUnixSeconds(1'800'000'000));
+    platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(RemoteConstants::HostClass,
+        std::map<std::string, std::string>{{"GetApiUrl", server.Start()}, {"GetAppVersion", "92"}, {"GetUserToken", "t"}}, nullptr));
+    auto client = std::make_shared<RemoteDataProvider>(std::make_shared<AuthorizationService>(manual));
+    auto first = client->GetStages();
+    manual->Advance(platform::TimeSpan::FromSeconds(7));
+    auto second = client->GetStages();
+    Wait(first);
+    Wait(second);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    std::set<std::string> times;
+    for (const auto& request : requests) {
+        const std::string time = request.get_header_value("X-Request-Time");
+        times.insert(time);
+        EXPECT_EQ(request.get_header_value("User-Agent"), "Morvane/92/" + std::to_string(devserver::UserAgentCheck(time)));
+    }
+    EXPECT_EQ(times, (std::set<std::string>{"1800000000", "1800000007"}));
+}
+
+TEST_F(RemoteDataProviderTest, TimeOutsAndDroppedConnectionsAreNullWithTheReason)
+{
+    DevServerProcess server({"--fault-delay-ms", "3000", "--fault-close-early", Api + "/levels"});
+    RemoteDataProviderSettings quick;
+    quick.requestTimeoutSeconds = 1;
+    auto client = Client(server.BaseUrl(), server.TokenFor("player-9"), quick);
+    LogCapture log;
+    EXPECT_EQ(Wait(client->GetStages()), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind(Api + "/stages HTTP request error: ", 0), 0u) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("timed out"), std::string::npos) << log.Errors()[0];
+
+    DevServerProcess dropping({"--fault-close-early", Api + "/levels"});
+    auto other = Client(dropping.BaseUrl(), dropping.TokenFor("player-9"));
+    log.Clear();
+    EXPECT_EQ(Wait(other->GetLevelsList()), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind(Api + "/levels HTTP request error: ", 0), 0u) << log.Errors()[0];
+}
+
+TEST_F(RemoteDataProviderTest, APictureThatIsNoPictureIsNullWithTheDownloadError)
+{
+    LocalServer server;
+    server.Routes().Get("/picture.png", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html><body>Not here</body></html>", "text/html");
+    });
+    const std::string base = server.Start();
+    auto client = Client("http://127.0.0.1:9/", "secret-token");
+    LogCapture log;
+    EXPECT_EQ(Wait(client->DownloadImage(base + "/picture.png")), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "HTTP request 'http://127.0.0.1:9/" + (base + "/picture.png").substr(1) + "' failed: Image download error");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].has_header("Authorization")) << "pictures are fetched without the identity";
+    EXPECT_FALSE(requests[0].has_header("X-Request-Time"));
+}
+
+TEST_F(RemoteDataProviderTest, OnlyHttpAndHttpsAddressesAreSpoken)
+{
+    EXPECT_THROW(Client("ftp://127.0.0.1/", "t"), std::invalid_argument);
+    EXPECT_THROW(Client("not an address", "t"), std::invalid_argument);
+    auto client = Client("http://127.0.0.1:9/", "t");
+    LogCapture log;
+    EXPECT_EQ(Wait(client->DownloadImage("file:///etc/passwd")), nullptr);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(RemoteDataProviderTest, HttpsWithTheDevelopmentCertificateAsAnExtraAuthority)
+{
+    const std::string certificates = Morvane::Tests::DevCertificateFolder();
+    DevServerProcess server({"--tls-cert", certificates + "/cert.pem", "--tls-key", certificates + "/key.pem"});
+    RemoteDataProviderSettings trusting;
+    trusting.extraCaFile = certificates + "/cert.pem";
+    EXPECT_TRUE(Wait(Client(server.BaseUrl(), server.TokenFor("p"), trusting)->GetUserProfile()));
+    LogCapture log;
+    EXPECT_EQ(Wait(Client(server.BaseUrl(), server.TokenFor("p"))->GetUserProfile()), nullptr) << "an unknown certificate is refused";
+}
