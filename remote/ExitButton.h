@@ -11,7 +11,7 @@ public:
     explicit ExitButton(platform::Button& exitButton) : _exitButton(&exitButton) {}
 
     // Asks the host to show its main screen; a failure is logged and the game goes on.
-    void ShowHostMainWindow();
+    static void ShowHostMainWindow();
 
 protected:
     void OnActivate() override;
