@@ -1,12 +1,103 @@
+// The desktop host: stands in for the brand's Android application. It gives the game the
+// host's values from its command line, a window (or none), sound, and the frame loop.
+#include <filesystem>
 #include <iostream>
-#include <string>
+#include <map>
+#include <memory>
+
+#include "app/GalleryScene.h"
+#include "app/HostOptions.h"
+#include "core/AssetsProviding/AssetsProvider.h"
+#include "gameplay/Services/SoundService.h"
+#include "platform/Engine.h"
+#include "platform/HostBridge.h"
+#include "platform/Log.h"
+#include "platform/Texture.h"
+#include "platform/desktop/DesktopHostBridge.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlSystem.h"
+#include "remote/RemoteConstants.h"
+
+namespace {
+
+using morvane::host::HostOptions;
+
+void InstallHostBridge(const HostOptions& options, platform::Engine& engine)
+{
+    std::map<std::string, std::string> values;
+    if (options.apiUrl)
+        values["GetApiUrl"] = *options.apiUrl;
+    if (options.appVersion)
+        values["GetAppVersion"] = *options.appVersion;
+    if (options.token)
+        values["GetUserToken"] = *options.token;
+    // "Back to the host's main screen" is the end of the game on a desktop.
+    platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(
+        Source::Scripts::Remote::RemoteConstants::HostClass, std::move(values), [&engine] { engine.RequestQuit(); }));
+}
+
+int Run(const HostOptions& options)
+{
+    std::filesystem::create_directories(options.dataDir);
+    platform::Engine engine(std::make_shared<platform::ResourceStore>(options.contentDir));
+    engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
+    InstallHostBridge(options, engine);
+
+    std::unique_ptr<platform::sdl::SdlBackend> window;
+    std::unique_ptr<platform::headless::HeadlessBackend> headless;
+    if (options.headless) {
+        headless = std::make_unique<platform::headless::HeadlessBackend>(engine);
+    } else {
+        window = std::make_unique<platform::sdl::SdlBackend>(engine,
+            platform::sdl::WindowSettings{"Morvane", options.windowWidth, options.windowHeight, options.frameRate, options.fontFile});
+        engine.SetSystem(std::make_shared<platform::sdl::SdlSystem>([&engine] { engine.RequestQuit(); }));
+        try {
+            engine.SetAudioDevice(std::make_shared<platform::sdl::SdlAudioDevice>());
+        } catch (const std::exception& error) {
+            platform::Log::Warning(std::string(error.what()) + "; the game goes on silent");
+        }
+    }
+
+    auto assets = std::make_shared<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider>(engine.SharedResources());
+    auto sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, engine);
+    engine.Scenes().Register(0, "Gallery", [sound](platform::Scene& scene) { morvane::host::BuildGallery(scene, sound); });
+    engine.Scenes().LoadScene(0);
+    std::cout << "Morvane: the game's scenes are not built yet; showing the gallery of its sprites and widgets."
+              << (options.headless ? " (headless)" : "") << std::endl;
+
+    long frame = 0;
+    while (!engine.QuitRequested() && (!options.frames || frame < *options.frames)) {
+        ++frame;
+        if (window && !options.screenshot.empty() && options.frames && frame == *options.frames)
+            window->RequestScreenshot(options.screenshot);
+        engine.Frame(window ? window->WaitForNextFrame() : 1.0 / 60.0);
+    }
+    platform::HostBridge::Install(nullptr);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--api-url" && i + 1 < argc)
-            std::cout << "Back end: " << argv[i + 1] << '\n';
-    std::cout << "Morvane runner: the engine core, run state, sound and the reference back end are built;\n"
-                 "the game's scenes are not, so nothing is playable yet.\n";
-    return 0;
+    try {
+        const HostOptions options = morvane::host::ParseHostOptions(argc, argv, MORVANE_CONTENT_DIR, MORVANE_DEFAULT_FONT);
+        if (options.help) {
+            std::cout << morvane::host::HostUsage();
+            return 0;
+        }
+        if (!options.screenshot.empty() && !options.frames) {
+            std::cerr << "morvane: --screenshot needs --frames N (the frame to capture)\n";
+            return 2;
+        }
+        return Run(options);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "morvane: " << error.what() << '\n' << morvane::host::HostUsage();
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "morvane: " << error.what() << '\n';
+        return 1;
+    }
 }

@@ -19,6 +19,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     int BuildIndex() const { return _buildIndex; }
+    Engine& GetEngine() const { return _engine; }
     const std::string& Name() const { return _name; }
 
     SceneObject& CreateObject(std::string name);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,5 +33,9 @@ private:
 
 // Decodes an encoded picture (PNG, JPEG, SVG). Null when the bytes are not a picture.
 std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes);
+
+class Sprite;
+// A content sprite from a picture file, at 100 pixels per metre. Null when it cannot be read.
+std::shared_ptr<Sprite> DecodeSpriteFile(const std::filesystem::path& file, const std::string& name);
 
 } // namespace platform

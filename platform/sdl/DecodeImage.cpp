@@ -2,6 +2,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/Sprite.h"
 #include "platform/Texture.h"
 
 namespace platform {
@@ -28,6 +32,16 @@ std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes)
     auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
     return texture;
+}
+
+std::shared_ptr<Sprite> DecodeSpriteFile(const std::filesystem::path& file, const std::string& name)
+{
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    auto texture = DecodeImage(bytes);
+    if (!texture)
+        return nullptr;
+    return std::make_shared<Sprite>(name, texture, texture->Width(), texture->Height());
 }
 
 } // namespace platform

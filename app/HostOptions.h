@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace morvane::host {
+
+// The desktop host's command line: it stands in for what the brand's application gives the
+// game on a phone, plus how the desktop shows it.
+struct HostOptions {
+    std::optional<std::string> apiUrl;
+    std::optional<std::string> appVersion;
+    std::optional<std::string> token; // from --token or --token-file; never printed
+    std::string dataDir;
+    std::string contentDir;
+    std::string fontFile;
+    std::string caFile;
+    bool headless = false;
+    std::optional<long> frames;
+    std::string screenshot;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    int frameRate = -1;
+    bool help = false;
+};
+
+// Reads the arguments; throws std::invalid_argument with the reason for a bad one.
+HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultContent, const std::string& defaultFont);
+const char* HostUsage();
+
+} // namespace morvane::host

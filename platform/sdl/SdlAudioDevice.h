@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/AudioDevice.h"
+
+namespace platform::sdl {
+
+// The sound card through SDL2_mixer: each voice is a mixer channel, allocated as sources are
+// created. The mixer has no playing position, so the device keeps one by the clock.
+class SdlAudioDevice final : public IAudioDevice {
+public:
+    // Opens the audio output; throws std::runtime_error when there is none.
+    SdlAudioDevice();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int OpenVoice() override;
+    void CloseVoice(int voice) override;
+    void Play(int voice, const AudioClip& clip, bool loop) override;
+    void Pause(int voice) override;
+    void Resume(int voice) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    double Position(int voice) const override;
+    std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name) override;
+
+    int AllocatedChannels() const;
+
+private:
+    struct Voice {
+        bool open = false;
+        double length = 0;
+        bool loop = false;
+        double startedAt = 0; // seconds, shifted forward by the time spent paused
+        double pausedAt = -1;
+    };
+    double Now() const;
+
+    std::vector<Voice> _voices;
+};
+
+} // namespace platform::sdl

@@ -1,0 +1,199 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdexcept>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlPainter.h"
+#include "platform/sdl/SdlText.h"
+
+namespace platform::sdl {
+namespace {
+constexpr int CanvasWidth = 1920;
+constexpr int CanvasHeight = 1080;
+} // namespace
+
+SdlBackend::SdlBackend(Engine& engine, WindowSettings settings) : _engine(engine), _settings(std::move(settings))
+{
+    // Touches and the mouse are told apart here, not by SDL's imitations of each other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("The window cannot be opened: ") + SDL_GetError());
+    _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _settings.width,
+        _settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window)
+        throw std::runtime_error(std::string("The window cannot be opened: ") + SDL_GetError());
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (_settings.targetFrameRate < 0 ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _renderer = SDL_CreateRenderer(_window, -1, flags);
+    if (!_renderer)
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer)
+        throw std::runtime_error(std::string("Nothing can be drawn: ") + SDL_GetError());
+    // The reference canvas, letterboxed into whatever size the window has.
+    SDL_RenderSetLogicalSize(_renderer, CanvasWidth, CanvasHeight);
+    _text = std::make_unique<SdlText>(_renderer, _settings.fontFile);
+    _painter = std::make_unique<SdlPainter>(_renderer, *_text);
+    _engine.Time().SetTargetFrameRate(_settings.targetFrameRate);
+    _engine.SetBackend(this);
+    _lastFrame = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend()
+{
+    _engine.SetBackend(nullptr);
+    _painter.reset();
+    _text.reset();
+    SDL_DestroyRenderer(_renderer);
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+Vector2 SdlBackend::ToCanvas(float windowX, float windowY) const
+{
+    float x = 0;
+    float y = 0;
+    SDL_RenderWindowToLogical(_renderer, static_cast<int>(windowX), static_cast<int>(windowY), &x, &y);
+    return {x, y};
+}
+
+void SdlBackend::PollInput()
+{
+    // Fingers that lifted last frame are gone; those still down hold still unless they move.
+    std::vector<Touch> touches;
+    for (const Touch& touch : _touches)
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+            touches.push_back({touch.fingerId, TouchPhase::Stationary, touch.position});
+    auto update = [&](int finger, TouchPhase phase, Vector2 position) {
+        for (Touch& touch : touches)
+            if (touch.fingerId == finger) {
+                // A touch that began this frame stays "began" for the game to see it.
+                touch.phase = touch.phase == TouchPhase::Began && phase == TouchPhase::Moved ? TouchPhase::Began : phase;
+                touch.position = position;
+                return;
+            }
+        touches.push_back({finger, phase, position});
+    };
+    auto fingerOf = [&](SDL_FingerID id) {
+        auto [it, added] = _fingerIds.try_emplace(static_cast<long long>(id), static_cast<int>(_fingerIds.size()) + 1);
+        return it->second;
+    };
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            _engine.RequestQuit();
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE)
+                _engine.RequestQuit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                update(0, TouchPhase::Began, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown)
+                update(0, TouchPhase::Moved, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                update(0, TouchPhase::Ended, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(_window, &width, &height);
+            const Vector2 at = ToCanvas(event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height));
+            const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                : event.type == SDL_FINGERUP                      ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+            update(fingerOf(event.tfinger.fingerId), phase, at);
+            if (event.type == SDL_FINGERUP)
+                _fingerIds.erase(static_cast<long long>(event.tfinger.fingerId));
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                _engine.SetApplicationFocused(false);
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                _engine.SetApplicationFocused(true);
+            else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                _engine.SetApplicationPaused(true);
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                _engine.SetApplicationPaused(false);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            _engine.SetApplicationPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _engine.SetApplicationPaused(false);
+            break;
+        default:
+            break;
+        }
+    }
+    _touches = touches;
+    _engine.Input().SetTouches(std::move(touches));
+}
+
+void SdlBackend::Render()
+{
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255); // the letterbox bars
+    SDL_RenderClear(_renderer);
+    _painter->Paint(_engine);
+    if (!_screenshot.empty()) {
+        SaveScreenshot(_screenshot);
+        _screenshot.clear();
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+double SdlBackend::WaitForNextFrame()
+{
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (_settings.targetFrameRate > 0) {
+        const double wanted = 1.0 / _settings.targetFrameRate;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _lastFrame) / frequency;
+        if (spent < wanted)
+            SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - _lastFrame) / frequency;
+    _lastFrame = now;
+    return elapsed;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& file) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Read the whole output, bars included: the logical viewport is lifted for the read.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_RenderSetScale(_renderer, 1, 1);
+    const bool read = surface && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    SDL_RenderSetScale(_renderer, scaleX, scaleY);
+    SDL_RenderSetViewport(_renderer, &viewport);
+    const bool saved = read && IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!saved)
+        Log::Error("The screenshot '" + file + "' cannot be written: " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace platform::sdl

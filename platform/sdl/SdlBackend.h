@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform::sdl {
+
+class SdlPainter;
+class SdlText;
+
+struct WindowSettings {
+    std::string title = "Morvane";
+    int width = 1280;
+    int height = 720;
+    // -1 follows the display's pace; a positive rate is kept by waiting.
+    int targetFrameRate = -1;
+    std::string fontFile;
+};
+
+// The desktop device: a window with the reference canvas of 1920 x 1080 letterboxed into it,
+// the mouse as finger 0, touches, the application's life cycle, and the picture of each frame.
+// The window's close button and Escape ask the engine to quit.
+class SdlBackend final : public IFrameBackend {
+public:
+    SdlBackend(Engine& engine, WindowSettings settings);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollInput() override;
+    void Render() override;
+
+    // Waits for the next frame as the target frame rate asks, and returns the seconds since
+    // the previous one.
+    double WaitForNextFrame();
+    // Writes the next frame, as the window shows it, to a PNG file.
+    void RequestScreenshot(std::string file) { _screenshot = std::move(file); }
+
+private:
+    bool SaveScreenshot(const std::string& file) const;
+    Vector2 ToCanvas(float windowX, float windowY) const;
+
+    Engine& _engine;
+    WindowSettings _settings;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlText> _text;
+    std::unique_ptr<SdlPainter> _painter;
+    std::vector<Touch> _touches;
+    std::map<long long, int> _fingerIds;
+    bool _mouseDown = false;
+    unsigned long long _lastFrame = 0;
+    std::string _screenshot;
+};
+
+} // namespace platform::sdl
