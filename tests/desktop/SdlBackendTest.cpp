@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "platform/sdl/SdlBackend.h"
+
+using namespace platform;
+
+namespace {
+
+// Tells what the application's life cycle did to it.
+class LifeCycle : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void OnAppFocus(bool focused) override { seen.push_back(focused ? "focused" : "unfocused"); }
+    void OnAppPause(bool paused) override { seen.push_back(paused ? "paused" : "resumed"); }
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    SdlBackendTest()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine.Scenes().Register(0, "Menu", [](Scene&) {});
+        engine.Scenes().LoadScene(0);
+    }
+
+    static void Push(SDL_Event event) { SDL_PushEvent(&event); }
+
+    // The window the backend opened (SDL turns a window's mouse events into canvas coordinates).
+    static Uint32 WindowId()
+    {
+        for (Uint32 id = 1; id < 64; ++id)
+            if (SDL_Window* window = SDL_GetWindowFromID(id); window && std::string(SDL_GetWindowTitle(window)) == "Morvane test")
+                return id;
+        return 0;
+    }
+
+    static SDL_Event Mouse(Uint32 type, int x, int y)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = WindowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        return event;
+    }
+
+    Engine engine;
+    sdl::SdlBackend backend{engine, {"Morvane test", 960, 540, 60, ""}};
+};
+
+} // namespace
+
+TEST_F(SdlBackendTest, TheMouseIsFingerZeroOnTheCanvasAndClicksButtons)
+{
+    auto& button = engine.CreateObject("Play").AddComponent<Button>();
+    button.SetBounds({800, 400, 320, 200});
+    int clicks = 0;
+    auto clicked = button.OnClick().Subscribe([&] { ++clicks; });
+
+    // Half-size window: window (480, 250) is canvas (960, 500).
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 480, 250));
+    engine.Frame(1.0 / 60);
+    ASSERT_EQ(engine.Input().Touches().size(), 1u);
+    const Touch touch = engine.Input().Touches().front();
+    EXPECT_EQ(touch.fingerId, 0);
+    EXPECT_EQ(touch.phase, TouchPhase::Began);
+    EXPECT_NEAR(touch.position.x, 960, 2);
+    EXPECT_NEAR(touch.position.y, 500, 2);
+    EXPECT_TRUE(button.IsPressed());
+
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(engine.Input().Touches().front().phase, TouchPhase::Stationary) << "held, not moved";
+    Push(Mouse(SDL_MOUSEBUTTONUP, 481, 251));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(engine.Input().Touches().front().phase, TouchPhase::Ended);
+    EXPECT_EQ(clicks, 1);
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(engine.Input().Touches().empty());
+}
+
+TEST_F(SdlBackendTest, TheLifeCycleReachesComponentsAndEscapeEndsTheHost)
+{
+    auto& watcher = engine.CreateObject("Watcher").AddComponent<LifeCycle>();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    SDL_Event background{};
+    background.type = SDL_APP_DIDENTERBACKGROUND;
+    Push(background);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"unfocused", "paused"}));
+    EXPECT_FALSE(engine.QuitRequested());
+
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    Push(escape);
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(engine.QuitRequested());
+}
