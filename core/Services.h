@@ -81,7 +81,7 @@ private:
     Services() = default;
 
     struct Entry {
-        std::shared_ptr<void> object; // points at the TService part of the object
+        std::shared_ptr<void> object; // points at the TService subobject
         std::shared_ptr<IDisposable> disposable;
     };
     struct RunnableEntry {

@@ -9,7 +9,7 @@ namespace platform {
 
 enum class LogLevel { Warning, Error };
 
-// The application log. It is the one process-wide facility of the platform: every part of the
+// The application log. It is the one process-wide facility of the platform: every piece of the
 // game writes to it, and the host decides where lines go (stderr on a desktop, the system log
 // on a phone). Lines must never carry a token or an Authorization value.
 class Log {

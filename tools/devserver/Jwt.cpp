@@ -82,7 +82,7 @@ VerifiedToken VerifyToken(std::string_view token, const std::string& secret, std
     const auto payload = Base64UrlDecode(token.substr(first + 1, second - first - 1));
     const auto signature = Base64UrlDecode(token.substr(second + 1));
     if (!header || !payload || !signature) {
-        result.reason = "a part of the token is not base64url";
+        result.reason = "a segment of the token is not base64url";
         return result;
     }
     const auto headerJson = nlohmann::json::parse(*header, nullptr, false);
