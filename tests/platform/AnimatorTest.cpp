@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Animator.h"
+#include "platform/Log.h"
+
+#include <string>
 
 using namespace platform;
 
@@ -45,4 +48,39 @@ TEST(AnimatorTest, ParametersDriveTheStatesAndATriggerIsUsedOnce)
     EXPECT_FALSE(animator.IsTriggerSet(death)) << "the transition used the trigger";
     animator.Advance(0.1);
     EXPECT_EQ(animator.CurrentState(), "Death");
+}
+
+TEST(AnimatorTest, TheCharactersControllersRunJumpDieAndWin)
+{
+    platform::ResourceStore content(MORVANE_CONTENT_DIR);
+    for (const char* look : {"default", "double-jump", "magnet"}) {
+        LogCapture log;
+        auto controller = content.Load<AnimatorController>(std::string("Animations/Player-") + look);
+        ASSERT_TRUE(controller) << look;
+        EXPECT_TRUE(log.Lines().empty()) << "every frame of the " << look << " look exists";
+        Animator animator;
+        animator.SetController(controller);
+        const int running = Animator::StringToHash("IsRunning");
+        const int grounded = Animator::StringToHash("IsGrounded");
+        animator.SetBool(grounded, true);
+        animator.SetBool(running, true);
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "Run");
+        EXPECT_EQ(animator.CurrentSprite()->Name(), std::string("Sprites/Player/") + look + "/run-1");
+        animator.SetBool(grounded, false);
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "Air");
+        animator.SetTrigger(Animator::StringToHash("DoubleJump"));
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "DoubleJump");
+        animator.SetTrigger(Animator::StringToHash("Death"));
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "Death");
+        animator.SetBool(Animator::StringToHash("IsRevive"), true);
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "Revive");
+        animator.SetTrigger(Animator::StringToHash("Win"));
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "Win");
+    }
 }
