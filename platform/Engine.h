@@ -73,7 +73,11 @@ public:
     // Moves a root object (and its children) to the scene that is never unloaded.
     void KeepAcrossScenes(SceneObject& root);
 
-    // Runs one frame; realDeltaSeconds is the real time since the previous frame.
+    // Runs one frame; realDeltaSeconds is the real time since the previous frame. The order,
+    // with the reason for each step in Engine::Frame: input (and the interface's presses) ->
+    // scene loads -> fixed physics steps, each followed by its trigger reports -> the frame
+    // step of every active component -> frame routines -> task continuations -> drawing ->
+    // end-of-frame routines -> destruction.
     void Frame(double realDeltaSeconds);
 
     // The application's life cycle, as the platform reports it. Reaches every active component.

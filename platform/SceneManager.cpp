@@ -53,25 +53,25 @@ Scene& SceneManager::LoadScene(int buildIndex)
     return scene;
 }
 
-std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(int buildIndex)
+std::shared_ptr<SceneOperation> SceneManager::StartOperation(SceneOperation::Kind kind, int buildIndex)
 {
-    Find(buildIndex);
     auto operation = std::make_shared<SceneOperation>();
-    operation->_kind = SceneOperation::Kind::Load;
+    operation->_kind = kind;
     operation->_buildIndex = buildIndex;
     operation->_startedAt = _now;
     _operations.push_back(operation);
     return operation;
 }
 
+std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(int buildIndex)
+{
+    Find(buildIndex);
+    return StartOperation(SceneOperation::Kind::Load, buildIndex);
+}
+
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(int buildIndex)
 {
-    auto operation = std::make_shared<SceneOperation>();
-    operation->_kind = SceneOperation::Kind::Unload;
-    operation->_buildIndex = buildIndex;
-    operation->_startedAt = _now;
-    _operations.push_back(operation);
-    return operation;
+    return StartOperation(SceneOperation::Kind::Unload, buildIndex);
 }
 
 Scene* SceneManager::LoadedScene(int buildIndex) const

@@ -25,6 +25,7 @@ private:
     friend class SceneManager;
     enum class Kind { Load, Unload };
 
+
     Kind _kind = Kind::Load;
     int _buildIndex = -1;
     double _startedAt = 0;
@@ -73,6 +74,7 @@ private:
     };
 
     const Registration& Find(int buildIndex) const;
+    std::shared_ptr<SceneOperation> StartOperation(SceneOperation::Kind kind, int buildIndex);
     Scene& Build(int buildIndex);
     void Unload(Scene& scene);
 
