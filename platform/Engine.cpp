@@ -93,19 +93,10 @@ void Engine::ForEachActiveComponent(Step step)
     // A snapshot of this frame's components: those created during the walk wait for the next
     // frame, and none is freed during it because destruction waits for the end of the frame.
     std::vector<Component*> components;
-    auto collect = [&](auto& self, const SceneObject& object) -> void {
-        if (!object.IsActiveSelf())
-            return;
+    _scenes.ForEachActiveObject([&](SceneObject& object) {
         for (const auto& component : object.Components())
             components.push_back(component.get());
-        for (const auto& child : object.Children())
-            self(self, *child);
-    };
-    for (Scene* scene : _scenes.LoadedScenes())
-        for (const auto& root : scene->Roots())
-            collect(collect, *root);
-    for (const auto& root : _scenes.PersistentScene().Roots())
-        collect(collect, *root);
+    });
 
     for (Component* component : components)
         if (component->_activeNotified && !component->_destroyed)

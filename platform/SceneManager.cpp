@@ -90,6 +90,22 @@ std::vector<Scene*> SceneManager::LoadedScenes() const
     return scenes;
 }
 
+void SceneManager::ForEachActiveObject(const std::function<void(SceneObject&)>& visit) const
+{
+    auto walk = [&](auto& self, SceneObject& object) -> void {
+        if (!object.IsActiveSelf())
+            return;
+        visit(object);
+        for (const auto& child : object.Children())
+            self(self, *child);
+    };
+    for (const auto& scene : _loaded)
+        for (const auto& root : scene->Roots())
+            walk(walk, *root);
+    for (const auto& root : _persistent->Roots())
+        walk(walk, *root);
+}
+
 void SceneManager::Unload(Scene& scene)
 {
     for (const auto& root : std::vector<std::shared_ptr<SceneObject>>(scene.Roots()))

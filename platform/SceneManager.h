@@ -11,6 +11,7 @@
 namespace platform {
 
 class Engine;
+class SceneObject;
 
 // A scene load or unload in progress. Loads stop at a progress of 0.9 while activation is held
 // back; activation builds the scene's objects, and the operation is then done at 1.
@@ -60,6 +61,11 @@ public:
     std::vector<Scene*> LoadedScenes() const;
     // Holds the objects kept alive across scene changes. Never active, never unloaded.
     Scene& PersistentScene() { return *_persistent; }
+
+    // Visits every object that is active in the hierarchy, depth first: the loaded scenes in
+    // load order, then the persistent scene. This is the order of frame steps and of drawing.
+    // Objects added during the walk may or may not be visited: collect first to change them.
+    void ForEachActiveObject(const std::function<void(SceneObject&)>& visit) const;
 
     // The loading step of the frame.
     void Advance(double unscaledNow);

@@ -19,17 +19,6 @@ void ForEachGroupAbove(const UiElement& element, Visit visit)
             visit(*group);
 }
 
-void CollectElements(const SceneObject& object, std::vector<UiElement*>& elements)
-{
-    if (!object.IsActiveSelf())
-        return;
-    for (const auto& component : object.Components())
-        if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->IsEnabled())
-            elements.push_back(element);
-    for (const auto& child : object.Children())
-        CollectElements(*child, elements);
-}
-
 } // namespace
 
 float TextLabel::PreferredHeight() const
@@ -70,11 +59,11 @@ bool IsInteractableInGroups(const UiElement& element)
 std::vector<UiElement*> UiSystem::ElementsInDrawOrder() const
 {
     std::vector<UiElement*> elements;
-    for (Scene* scene : _scenes.LoadedScenes())
-        for (const auto& root : scene->Roots())
-            CollectElements(*root, elements);
-    for (const auto& root : _scenes.PersistentScene().Roots())
-        CollectElements(*root, elements);
+    _scenes.ForEachActiveObject([&](SceneObject& object) {
+        for (const auto& component : object.Components())
+            if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->IsEnabled())
+                elements.push_back(element);
+    });
     return elements;
 }
 

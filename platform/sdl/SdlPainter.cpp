@@ -18,23 +18,6 @@ constexpr float CanvasHeight = 1080;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(value <= 0 ? 0 : (value >= 1 ? 255 : value * 255)); }
 
-template <class Visit>
-void ForEachActiveObject(Engine& engine, Visit visit)
-{
-    auto walk = [&](auto& self, SceneObject& object) -> void {
-        if (!object.IsActiveSelf())
-            return;
-        visit(object);
-        for (const auto& child : object.Children())
-            self(self, *child);
-    };
-    for (Scene* scene : engine.Scenes().LoadedScenes())
-        for (const auto& root : scene->Roots())
-            walk(walk, *root);
-    for (const auto& root : engine.Scenes().PersistentScene().Roots())
-        walk(walk, *root);
-}
-
 } // namespace
 
 SdlPainter::~SdlPainter()
@@ -97,7 +80,7 @@ void SdlPainter::PaintWorld(Engine& engine)
         std::shared_ptr<Sprite> sprite;
     };
     std::vector<Item> items;
-    ForEachActiveObject(engine, [&](SceneObject& object) {
+    engine.Scenes().ForEachActiveObject([&](SceneObject& object) {
         if (const auto* found = object.GetComponent<Camera>(); found && found->IsEnabled() && !camera)
             camera = found;
         const auto* renderer = object.GetComponent<SpriteRenderer>();
