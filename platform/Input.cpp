@@ -1,7 +1,5 @@
 #include "platform/Input.h"
 
-#include <algorithm>
-
 #include "platform/UiSystem.h"
 
 namespace platform {
@@ -9,28 +7,16 @@ namespace platform {
 void Input::SetTouches(std::vector<Touch> touches)
 {
     _touches = std::move(touches);
-    for (const Touch& touch : _touches) {
-        auto known = std::find_if(_lastSeen.begin(), _lastSeen.end(), [&](const Touch& t) { return t.fingerId == touch.fingerId; });
-        if (known != _lastSeen.end())
-            *known = touch;
-        else
-            _lastSeen.push_back(touch);
-    }
-    if (!_touches.empty()) {
-        Touch latest = _touches.back();
-        latest.fingerId = DefaultPointer;
-        auto known = std::find_if(_lastSeen.begin(), _lastSeen.end(), [](const Touch& t) { return t.fingerId == DefaultPointer; });
-        if (known != _lastSeen.end())
-            *known = latest;
-        else
-            _lastSeen.push_back(latest);
-    }
+    for (const Touch& touch : _touches)
+        _lastSeen[touch.fingerId] = touch.position;
+    if (!_touches.empty())
+        _lastSeen[DefaultPointer] = _touches.back().position;
 }
 
 bool Input::IsPointerOverUi(int pointerId) const
 {
-    const auto known = std::find_if(_lastSeen.begin(), _lastSeen.end(), [&](const Touch& t) { return t.fingerId == pointerId; });
-    return known != _lastSeen.end() && _ui.HitTest(known->position) != nullptr;
+    const auto known = _lastSeen.find(pointerId);
+    return known != _lastSeen.end() && _ui.HitTest(known->second) != nullptr;
 }
 
 } // namespace platform

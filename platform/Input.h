@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/Vector.h"
@@ -36,8 +37,8 @@ public:
 private:
     const UiSystem& _ui;
     std::vector<Touch> _touches;
-    // Where each finger was last seen, for pointers that have just lifted.
-    std::vector<Touch> _lastSeen;
+    // Where each pointer was last seen, for pointers that have just lifted.
+    std::map<int, Vector2> _lastSeen;
 };
 
 } // namespace platform

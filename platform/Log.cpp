@@ -38,20 +38,11 @@ LogCapture::LogCapture()
 
 LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
 
-std::vector<std::string> LogCapture::Errors() const
+std::vector<std::string> LogCapture::LinesOf(LogLevel level) const
 {
     std::vector<std::string> result;
     for (const auto& line : _lines)
-        if (line.level == LogLevel::Error)
-            result.push_back(line.text);
-    return result;
-}
-
-std::vector<std::string> LogCapture::Warnings() const
-{
-    std::vector<std::string> result;
-    for (const auto& line : _lines)
-        if (line.level == LogLevel::Warning)
+        if (line.level == level)
             result.push_back(line.text);
     return result;
 }

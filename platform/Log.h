@@ -37,8 +37,9 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<Line>& Lines() const { return _lines; }
-    std::vector<std::string> Errors() const;
-    std::vector<std::string> Warnings() const;
+    std::vector<std::string> Errors() const { return LinesOf(LogLevel::Error); }
+    std::vector<std::string> Warnings() const { return LinesOf(LogLevel::Warning); }
+    std::vector<std::string> LinesOf(LogLevel level) const;
     bool Contains(std::string_view fragment) const;
     void Clear() { _lines.clear(); }
 
