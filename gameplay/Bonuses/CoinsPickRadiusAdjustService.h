@@ -5,14 +5,13 @@
 
 #include "core/Configs/MagnetBonusConfig.h"
 #include "gameplay/Bonuses/IBonusService.h"
+#include "gameplay/Bonuses/ICoinsPickRadiusAdjustService.h"
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Levels/IStartLevelService.h"
 #include "gameplay/Pickups/Coin.h"
 #include "platform/Handle.h"
 
 namespace Source::Scripts::Main::Bonuses {
-
-class ICoinsPickRadiusAdjustService : public virtual Infrastructure::IService {};
 
 // Widens every coin's pick radius for each magnet that starts, and puts the default radius
 // back as soon as any magnet ends.

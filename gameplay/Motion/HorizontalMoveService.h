@@ -3,15 +3,9 @@
 #include <memory>
 
 #include "core/Configs/PlayerData.h"
-#include "core/IService.h"
+#include "gameplay/Motion/IHorizontalMoveService.h"
 
 namespace Source::Scripts::Main::Services {
-
-class IHorizontalMoveService : public virtual Infrastructure::IService {
-public:
-    // The run speed, world units per second.
-    virtual float Velocity() const = 0;
-};
 
 class HorizontalMoveService final : public IHorizontalMoveService {
 public:

@@ -4,19 +4,15 @@
 
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Levels/IStartLevelService.h"
-#include "gameplay/Motion/HorizontalMoveService.h"
+#include "gameplay/Motion/IHorizontalMoveService.h"
 #include "gameplay/Motion/IJumpService.h"
+#include "gameplay/Motion/IPlayerMoveService.h"
 #include "gameplay/Motion/SmoothFollow.h"
 #include "gameplay/Player/Player.h"
 #include "gameplay/Services/IPauseable.h"
 #include "platform/Physics.h"
 
 namespace Source::Scripts::Main::Services {
-
-class IPlayerMoveService : public virtual Infrastructure::IRunnableService {
-public:
-    virtual void SetRevive(bool isRevive) = 0;
-};
 
 // Hands the run and jump speeds to the character's rigid body each frame and keeps its
 // grounded and double-jump animation in step.

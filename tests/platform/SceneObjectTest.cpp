@@ -99,7 +99,6 @@ TEST_F(SceneObjectTest, DestructionWaitsForTheEndOfTheFrameAndHandlesNoticeIt)
     EXPECT_FALSE(handle.Exists());
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(trace.back(), "sprite destroy");
-    destroyer.SetEnabled(false);
 }
 
 TEST_F(SceneObjectTest, AnErrorInOneStepIsLoggedAndTheFrameGoesOn)
