@@ -15,6 +15,7 @@
 #include "platform/Texture.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlSystem.h"
@@ -38,27 +39,36 @@ void InstallHostBridge(const HostOptions& options, platform::Engine& engine)
         Source::Scripts::Remote::RemoteConstants::HostClass, std::move(values), [&engine] { engine.RequestQuit(); }));
 }
 
+// The devices of the chosen backend: a window with sound, or none (the game goes on silent when
+// the sound card cannot be opened).
+platform::EngineDevices ChooseDevices(const HostOptions& options)
+{
+    platform::EngineDevices devices = platform::headless::Devices();
+    if (options.headless)
+        return devices;
+    devices.system = std::make_shared<platform::sdl::SdlSystem>();
+    try {
+        devices.audio = std::make_shared<platform::sdl::SdlAudioDevice>();
+    } catch (const std::exception& error) {
+        platform::Log::Warning(std::string(error.what()) + "; the game goes on silent");
+    }
+    return devices;
+}
+
 int Run(const HostOptions& options)
 {
     std::filesystem::create_directories(options.dataDir);
-    platform::Engine engine(std::make_shared<platform::ResourceStore>(options.contentDir));
+    platform::Engine engine(ChooseDevices(options), std::make_shared<platform::ResourceStore>(options.contentDir));
     engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
     InstallHostBridge(options, engine);
 
     std::unique_ptr<platform::sdl::SdlBackend> window;
     std::unique_ptr<platform::headless::HeadlessBackend> headless;
-    if (options.headless) {
+    if (options.headless)
         headless = std::make_unique<platform::headless::HeadlessBackend>(engine);
-    } else {
+    else
         window = std::make_unique<platform::sdl::SdlBackend>(engine,
             platform::sdl::WindowSettings{"Morvane", options.windowWidth, options.windowHeight, options.frameRate, options.fontFile});
-        engine.SetSystem(std::make_shared<platform::sdl::SdlSystem>([&engine] { engine.RequestQuit(); }));
-        try {
-            engine.SetAudioDevice(std::make_shared<platform::sdl::SdlAudioDevice>());
-        } catch (const std::exception& error) {
-            platform::Log::Warning(std::string(error.what()) + "; the game goes on silent");
-        }
-    }
 
     auto assets = std::make_shared<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider>(engine.SharedResources());
     auto sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, engine);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -16,7 +17,7 @@ namespace {
 void DrawLevelFrame(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform::Engine engine(std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR));
+    platform::Engine engine(platform::headless::Devices(), std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR));
     engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
     platform::sdl::SdlBackend window(engine, {"Morvane bench", 1280, 720, 0, MORVANE_FONT});
     engine.Scenes().Register(2, "MainScene", [](platform::Scene&) {});

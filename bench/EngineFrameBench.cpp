@@ -2,6 +2,7 @@
 // step each and a routine each, as coins and their pick-up flights would have.
 #include <benchmark/benchmark.h>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
@@ -27,7 +28,7 @@ platform::Routine Bob(platform::SceneObject& object)
 
 void EngineFrame(benchmark::State& state)
 {
-    platform::Engine engine;
+    platform::Engine engine{platform::headless::Devices()};
     engine.Scenes().Register(0, "Level", [](platform::Scene&) {});
     engine.Scenes().LoadScene(0);
     platform::SceneObject& level = engine.CreateObject("Level");

@@ -1,6 +1,6 @@
 #include "platform/AudioSource.h"
 
-#include "platform/AudioDevice.h"
+#include "platform/devices/IAudioDevice.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 

@@ -4,22 +4,35 @@
 #include <stdexcept>
 
 #include "platform/SceneObject.h"
-#include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/Template.h"
-#include "platform/UnhandledError.h"
+#include "platform/engine/SystemClock.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 namespace {
 constexpr int MaxPhysicsStepsPerFrame = 5;
 }
 
-Engine::Engine(std::shared_ptr<ResourceStore> resources) : _resources(std::move(resources))
+Engine::Engine(EngineDevices devices, std::shared_ptr<ResourceStore> resources)
+    : _clock(std::make_shared<SystemClock>()), _resources(std::move(resources)), _physics(std::move(devices.physics))
 {
-    SetAudioDevice(std::make_shared<headless::HeadlessAudioDevice>());
+    if (!_physics)
+        throw std::invalid_argument("The engine needs a physics world: take the backend's devices");
+    SetAudioDevice(std::move(devices.audio));
+    SetSystem(std::move(devices.system));
+}
+
+void Engine::SetSystem(std::shared_ptr<ISystem> system)
+{
+    if (!system)
+        throw std::invalid_argument("The engine needs the system's services: take the backend's devices");
+    _system = std::move(system);
 }
 
 void Engine::SetAudioDevice(std::shared_ptr<IAudioDevice> device)
 {
+    if (!device)
+        throw std::invalid_argument("The engine needs a sound card: take the backend's devices");
     _audio = std::move(device);
     _resources->SetAudioDecoder([device = std::weak_ptr<IAudioDevice>(_audio)](const std::filesystem::path& file, const std::string& name) {
         auto audio = device.lock();
@@ -168,7 +181,7 @@ void Engine::Frame(double realDeltaSeconds)
     _physicsTime += _time.DeltaTime();
     int steps = 0;
     while (_physicsTime >= PhysicsWorld::FixedStep && steps < MaxPhysicsStepsPerFrame) {
-        _physics.Step();
+        _physics->Step();
         _physicsTime -= PhysicsWorld::FixedStep;
         ++steps;
     }

@@ -5,30 +5,31 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioDevice.h"
-#include "platform/Clock.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
-#include "platform/MainThreadDispatcher.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
-#include "platform/RoutineScheduler.h"
 #include "platform/SceneManager.h"
-#include "platform/System.h"
-#include "platform/UiSystem.h"
+#include "platform/devices/IAudioDevice.h"
+#include "platform/devices/IClock.h"
+#include "platform/devices/IFrameBackend.h"
+#include "platform/devices/ISystem.h"
+#include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
 class SceneObject;
 struct Template;
 
-// What a device gives the frame loop: input before the frame, a picture after it.
-class IFrameBackend {
-public:
-    virtual ~IFrameBackend() = default;
-    virtual void PollInput() = 0;
-    virtual void Render() = 0;
+// What the chosen backend gives the engine at its start: the physics, the sound card and the
+// operating system's services (the headless backend's set in tests, the desktop's in the host).
+struct EngineDevices {
+    std::unique_ptr<PhysicsWorld> physics;
+    std::shared_ptr<IAudioDevice> audio;
+    std::shared_ptr<ISystem> system;
 };
 
 // The engine: scenes and their objects, the frame loop, game time, the wall clocks, the random
@@ -36,7 +37,8 @@ public:
 // for tasks while it lives.
 class Engine {
 public:
-    explicit Engine(std::shared_ptr<ResourceStore> resources = std::make_shared<ResourceStore>());
+    // Every device must be given; a missing one is a programming error.
+    explicit Engine(EngineDevices devices, std::shared_ptr<ResourceStore> resources = std::make_shared<ResourceStore>());
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -53,15 +55,15 @@ public:
     MainThreadDispatcher& Dispatcher() { return _dispatcher; }
     RoutineScheduler& Routines() { return _routines; }
     void SetBackend(IFrameBackend* backend) { _backend = backend; }
-    // The sound card; the headless one until a backend sets its own (before any source plays).
+    // The sound card; a backend may replace it before any source plays.
     IAudioDevice& Audio() { return *_audio; }
     const std::shared_ptr<IAudioDevice>& SharedAudio() const { return _audio; }
     void SetAudioDevice(std::shared_ptr<IAudioDevice> device);
-    PhysicsWorld& Physics() { return _physics; }
+    PhysicsWorld& Physics() { return *_physics; }
     platform::Input& Input() { return _input; }
-    // The operating system's services; a recording stand-in until a backend sets its own.
+    // The operating system's services.
     ISystem& System() { return *_system; }
-    void SetSystem(std::shared_ptr<ISystem> system) { _system = std::move(system); }
+    void SetSystem(std::shared_ptr<ISystem> system);
     UiSystem& Ui() { return _ui; }
 
     // A new root object in the active scene.
@@ -101,12 +103,12 @@ private:
     // Declared first so it is destroyed last: scene objects may hold tasks to the end.
     MainThreadDispatcher _dispatcher;
     GameTime _time;
-    std::shared_ptr<const IClock> _clock = std::make_shared<SystemClock>();
+    std::shared_ptr<const IClock> _clock;
     std::shared_ptr<IRandom> _random = std::make_shared<platform::Random>();
     std::shared_ptr<ResourceStore> _resources;
     std::shared_ptr<IAudioDevice> _audio;
-    PhysicsWorld _physics;
-    std::shared_ptr<ISystem> _system = std::make_shared<RecordingSystem>();
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::shared_ptr<ISystem> _system;
     double _physicsTime = 0; // scaled time not yet simulated
     RoutineScheduler _routines{_time};
     SceneManager _scenes{*this};

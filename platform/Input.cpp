@@ -1,6 +1,6 @@
 #include "platform/Input.h"
 
-#include "platform/UiSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 

@@ -6,8 +6,23 @@
 #include "platform/Engine.h"
 #include "platform/PhysicsLayers.h"
 #include "platform/SceneObject.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
+
+void PhysicsWorld::SetGravity(Vector2 gravity)
+{
+    _gravity = gravity;
+    OnGravityChanged(gravity);
+}
+
+void PhysicsWorld::ReportTriggerEnter(Collider2D& self, Collider2D& other)
+{
+    const auto components = self.Owner().Components();
+    for (const auto& component : components)
+        if (component->IsActiveAndEnabled())
+            CatchUnhandled([&] { component->OnTriggerEnter(other); });
+}
 
 void Rigidbody2D::SetType(BodyType type)
 {

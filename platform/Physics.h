@@ -124,13 +124,14 @@ private:
     Vector2 _size{0.5f, 1.0f};
 };
 
-// The 2-D physics of the loaded scenes, stepped at a fixed rate by the engine.
+// The 2-D physics of the loaded scenes, stepped at a fixed rate by the engine. Components
+// register themselves while active; a physics backend (Box2D) implements the world.
 class PhysicsWorld {
 public:
     static constexpr double FixedStep = 1.0 / 60.0;
 
-    PhysicsWorld();
-    ~PhysicsWorld();
+    PhysicsWorld() = default;
+    virtual ~PhysicsWorld() = default;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -140,27 +141,35 @@ public:
     void SetGravity(Vector2 gravity);
 
     // One fixed step, then the trigger reports of that step.
-    void Step();
+    virtual void Step() = 0;
     // Whether any collider of the layers in the mask overlaps the circle.
-    bool OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask);
+    virtual bool OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask) = 0;
 
-    void Add(Rigidbody2D& body);
-    void Remove(Rigidbody2D& body);
-    void Add(Collider2D& collider);
-    void Remove(Collider2D& collider);
-    void MarkChanged(Collider2D& collider);
-    void ApplyBodySettings(Rigidbody2D& body);
-    void ApplyVelocity(Rigidbody2D& body);
-    void ApplySleep(Rigidbody2D& body);
-    Vector2 VelocityOf(const Rigidbody2D& body) const;
-    bool IsAwake(const Rigidbody2D& body) const;
+    // Called by the components as they become active, change and become inactive.
+    virtual void Add(Rigidbody2D& body) = 0;
+    virtual void Remove(Rigidbody2D& body) = 0;
+    virtual void Add(Collider2D& collider) = 0;
+    virtual void Remove(Collider2D& collider) = 0;
+    virtual void MarkChanged(Collider2D& collider) = 0;
+    virtual void ApplyBodySettings(Rigidbody2D& body) = 0;
+    virtual void ApplyVelocity(Rigidbody2D& body) = 0;
+    virtual void ApplySleep(Rigidbody2D& body) = 0;
+    virtual Vector2 VelocityOf(const Rigidbody2D& body) const = 0;
+    virtual bool IsAwake(const Rigidbody2D& body) const = 0;
+
+protected:
+    virtual void OnGravityChanged(Vector2 gravity) = 0;
+
+    // What a backend reads and keeps of the components.
+    static Vector2 RequestedVelocity(const Rigidbody2D& body) { return body._velocity; }
+    static void KeepVelocity(Rigidbody2D& body, Vector2 velocity) { body._velocity = velocity; }
+    static bool RequestedSleep(const Rigidbody2D& body) { return body._sleeping; }
+    static void* BackendBody(const Rigidbody2D& body) { return body._body; }
+    static void SetBackendBody(Rigidbody2D& body, void* handle) { body._body = handle; }
+    // Reports a trigger contact to the active components of the collider's object.
+    static void ReportTriggerEnter(Collider2D& self, Collider2D& other);
 
 private:
-    class Backend;
-    void Sync();
-    void DispatchTriggers();
-
-    std::unique_ptr<Backend> _backend;
     Vector2 _gravity{0, -9.81f};
 };
 

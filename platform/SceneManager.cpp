@@ -5,7 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "platform/UnhandledError.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 namespace {

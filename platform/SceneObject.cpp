@@ -4,7 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/UnhandledError.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 

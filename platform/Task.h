@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/MainThreadDispatcher.h"
-#include "platform/UnhandledError.h"
+#include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Clock.h"
+#include "platform/devices/IClock.h"
 #include "remote/IAuthorizationService.h"
 
 namespace Source::Scripts::Remote {

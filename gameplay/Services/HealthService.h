@@ -5,7 +5,7 @@
 
 #include "core/Services/IRuntimeCacheService.h"
 #include "gameplay/Services/IHealthService.h"
-#include "platform/Clock.h"
+#include "platform/devices/IClock.h"
 #include "platform/DateTime.h"
 
 namespace Source::Scripts::Services {

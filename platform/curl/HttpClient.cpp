@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/MainThreadDispatcher.h"
+#include "platform/engine/MainThreadDispatcher.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/HostBridge.h"
+#include "platform/devices/IHostBridge.h"
 
 namespace platform::desktop {
 
@@ -13,34 +13,13 @@ namespace platform::desktop {
 // method would on a phone. Showing the host's main screen runs the given action.
 class DesktopHostBridge final : public IHostBridge {
 public:
-    DesktopHostBridge(std::string className, std::map<std::string, std::string> values, std::function<void()> showMainScreen)
-        : _className(std::move(className)), _values(std::move(values)), _showMainScreen(std::move(showMainScreen))
-    {
-    }
+    DesktopHostBridge(std::string className, std::map<std::string, std::string> values, std::function<void()> showMainScreen);
 
-    std::optional<std::string> CallStaticStringMethod(const std::string& className, const std::string& method) override
-    {
-        Expect(className);
-        const auto found = _values.find(method);
-        if (found == _values.end())
-            throw HostBridgeError("The desktop host was not given a value for " + method);
-        return found->second;
-    }
-
-    void CallStaticVoidMethod(const std::string& className, const std::string& method) override
-    {
-        Expect(className);
-        if (method != "ShowMainActivity" || !_showMainScreen)
-            throw HostBridgeError("The desktop host has no method " + method);
-        _showMainScreen();
-    }
+    std::optional<std::string> CallStaticStringMethod(const std::string& className, const std::string& method) override;
+    void CallStaticVoidMethod(const std::string& className, const std::string& method) override;
 
 private:
-    void Expect(const std::string& className) const
-    {
-        if (className != _className)
-            throw HostBridgeError("Class " + className + " was not found");
-    }
+    void Expect(const std::string& className) const;
 
     std::string _className;
     std::map<std::string, std::string> _values;

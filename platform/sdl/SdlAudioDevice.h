@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/devices/IAudioDevice.h"
 
 namespace platform::sdl {
 

@@ -7,7 +7,7 @@
 #include "platform/Animator.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/UiSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/sdl/SdlText.h"
 
 namespace platform::sdl {

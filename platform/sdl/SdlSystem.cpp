@@ -27,4 +27,12 @@ std::string SdlSystem::ClipboardText() const
     return result;
 }
 
+void SdlSystem::Quit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) < 0)
+        Log::Error(std::string("The quit request cannot be queued: ") + SDL_GetError());
+}
+
 } // namespace platform::sdl

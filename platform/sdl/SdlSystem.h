@@ -1,22 +1,17 @@
 #pragma once
 
-#include <functional>
-
-#include "platform/System.h"
+#include "platform/devices/ISystem.h"
 
 namespace platform::sdl {
 
-// The desktop's system services through SDL: the browser, the clipboard, quitting.
+// The desktop's system services through SDL: the browser, the clipboard, quitting (as the
+// window's close button does: the backend ends the frame loop on SDL's quit event).
 class SdlSystem final : public ISystem {
 public:
-    explicit SdlSystem(std::function<void()> quit) : _quit(std::move(quit)) {}
     void OpenUrl(const std::string& url) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
-    void Quit() override { _quit(); }
-
-private:
-    std::function<void()> _quit;
+    void Quit() override;
 };
 
 } // namespace platform::sdl

@@ -8,7 +8,7 @@
 #include "core/Configs/PlayerData.h"
 #include "core/Configs/StageData.h"
 #include "core/Levels/LevelsExtensions.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "support/GameContent.h"
 
 using namespace Source::Scripts;

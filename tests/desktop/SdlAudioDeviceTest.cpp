@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -28,7 +29,7 @@ protected:
         return engine.Scenes().PersistentScene().CreateObject("Source").AddComponent<AudioSource>();
     }
 
-    Engine engine{Morvane::Tests::GameContent()};
+    Engine engine{headless::Devices(), Morvane::Tests::GameContent()};
     std::shared_ptr<sdl::SdlAudioDevice> device;
 };
 

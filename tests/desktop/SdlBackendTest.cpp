@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -53,7 +54,7 @@ protected:
         return event;
     }
 
-    Engine engine;
+    Engine engine{headless::Devices()};
     sdl::SdlBackend backend{engine, {"Morvane test", 960, 540, 60, ""}};
 };
 

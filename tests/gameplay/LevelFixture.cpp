@@ -45,7 +45,7 @@ platform::SceneObject& Trigger(platform::Engine& engine, const char* name, platf
 
 } // namespace
 
-LevelFixture::LevelFixture() : engine(GameContent())
+LevelFixture::LevelFixture() : engine(platform::headless::Devices(), GameContent())
 {
     Services::Container().Clear();
     engine.SetClock(clock);

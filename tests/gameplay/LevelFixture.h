@@ -21,6 +21,7 @@
 #include "gameplay/Services/InputService.h"
 #include "gameplay/Services/MusicService.h"
 #include "gameplay/Services/SoundService.h"
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/ManualClock.h"

@@ -6,7 +6,7 @@
 #include "core/Services/RuntimeCacheService.h"
 #include "gameplay/Services/BalanceService.h"
 #include "gameplay/Services/HealthService.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/headless/ManualClock.h"
 
 using namespace Source::Scripts;

@@ -7,7 +7,8 @@
 #include "core/AssetsProviding/AssetsProvider.h"
 #include "gameplay/Services/MusicService.h"
 #include "gameplay/Services/SoundService.h"
-#include "platform/Log.h"
+#include "platform/headless/HeadlessDevices.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/SceneObject.h"
 #include "support/GameContent.h"
 
@@ -20,7 +21,7 @@ namespace {
 class SoundTest : public ::testing::Test {
 protected:
     SoundTest()
-        : engine(Morvane::Tests::GameContent())
+        : engine(platform::headless::Devices(), Morvane::Tests::GameContent())
         , assets(std::make_shared<AssetsProvider>(engine.SharedResources()))
         , sound(assets, engine)
     {
@@ -36,7 +37,7 @@ protected:
 
     platform::AudioSource& Source(std::size_t index) const { return *sound.Pool().at(index); }
 
-    platform::Engine engine;
+    platform::Engine engine{platform::headless::Devices()};
     std::shared_ptr<AssetsProvider> assets;
     Services::SoundService sound;
 };
@@ -104,7 +105,7 @@ TEST_F(SoundTest, EachStopSoundStopsTheFirstSourceStillPlayingTheClip)
 
 TEST(SoundConfigTest, AMissingEntryPlaysNothingAndSaysWhich)
 {
-    platform::Engine engine(std::make_shared<platform::ResourceStore>());
+    platform::Engine engine(platform::headless::Devices(), std::make_shared<platform::ResourceStore>());
     auto config = std::make_shared<Configs::SoundConfig>();
     engine.Resources().AddRecord("Configs/SoundConfig", config);
     Services::SoundService sound(std::make_shared<AssetsProvider>(engine.SharedResources()), engine);
@@ -117,7 +118,7 @@ TEST(SoundConfigTest, AMissingEntryPlaysNothingAndSaysWhich)
 
 TEST(MusicTest, AStageTrackRestartsWhenAskedAgainAndPauseResumeContinues)
 {
-    platform::Engine engine(Morvane::Tests::GameContent());
+    platform::Engine engine(platform::headless::Devices(), Morvane::Tests::GameContent());
     Services::MusicService music(std::make_shared<AssetsProvider>(engine.SharedResources()), engine);
     const platform::AudioSource& source = *music.Source();
     EXPECT_EQ(source.Owner().Name(), "MusicAudioSource");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/HostBridge.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/jni/JniHostBridge.h"
 #include "remote/ExitButton.h"
 #include "remote/RemoteConstants.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Animator.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/LogCapture.h"
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -12,7 +14,7 @@ namespace {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() : engine(Morvane::Tests::GameContent())
+    AudioSourceTest() : engine(headless::Devices(), Morvane::Tests::GameContent())
     {
         engine.Scenes().Register(0, "Level", [](Scene&) {});
         engine.Scenes().LoadScene(0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsLayers.h"
 #include "platform/SceneObject.h"
@@ -16,7 +17,7 @@ protected:
         engine.Scenes().LoadScene(0);
     }
 
-    Engine engine;
+    Engine engine{headless::Devices()};
 };
 
 // Counts the trigger reports its object receives.

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/SceneObject.h"
 
 using namespace platform;
@@ -26,7 +27,7 @@ protected:
     }
 
     std::vector<std::string> trace; // outlives the engine, which tells components it is closing
-    Engine engine;
+    Engine engine{headless::Devices()};
 };
 
 Routine Timed(std::vector<std::string>& trace, const GameTime& time, double seconds)

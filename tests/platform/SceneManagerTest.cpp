@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
@@ -22,7 +23,7 @@ protected:
         engine.Scenes().LoadScene(0);
     }
 
-    Engine engine;
+    Engine engine{headless::Devices()};
     int menuBuilds = 0;
 };
 

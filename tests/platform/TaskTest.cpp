@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/MainThreadDispatcher.h"
+#include "platform/headless/LogCapture.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/Task.h"
 
 using namespace platform;

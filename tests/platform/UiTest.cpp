@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -31,7 +32,7 @@ protected:
         backend.RunFrames(2);
     }
 
-    Engine engine;
+    Engine engine{headless::Devices()};
     headless::HeadlessBackend backend{engine};
 };
 

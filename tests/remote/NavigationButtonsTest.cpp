@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/SceneObject.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/headless/RecordingSystem.h"
 #include "remote/ExitButton.h"
 #include "remote/UrlOpenButton.h"
 
@@ -30,7 +32,7 @@ protected:
 
     std::shared_ptr<headless::ManualClock> clock = std::make_shared<headless::ManualClock>();
     std::shared_ptr<RecordingSystem> system = std::make_shared<RecordingSystem>();
-    Engine engine;
+    Engine engine{headless::Devices()};
     Button* button = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include "Jwt.h"
 #include "platform/HostBridge.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/headless/ManualClock.h"
 #include "remote/AuthorizationService.h"

@@ -4,8 +4,9 @@
 #include <set>
 
 #include "Identity.h"
+#include "platform/engine/SystemClock.h"
 #include "platform/HostBridge.h"
-#include "platform/Log.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/Texture.h"

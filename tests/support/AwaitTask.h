@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/MainThreadDispatcher.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/Task.h"
 
 namespace Morvane::Tests {

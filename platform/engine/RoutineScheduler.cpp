@@ -1,10 +1,10 @@
-#include "platform/RoutineScheduler.h"
+#include "platform/engine/RoutineScheduler.h"
 
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
 
-#include "platform/UnhandledError.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 // The physics world on Box2D 2.4. Box2D objects are made lazily before each step from the
 // registered components, so components never touch the library.
+#include "platform/box2d/Box2dPhysicsWorld.h"
+
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <map>
@@ -7,9 +9,8 @@
 
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
-#include "platform/UnhandledError.h"
 
-namespace platform {
+namespace platform::box2d {
 namespace {
 
 constexpr int VelocityIterations = 8;
@@ -31,10 +32,28 @@ b2BodyType ToBox2d(BodyType type)
     return b2_staticBody;
 }
 
-} // namespace
-
-class PhysicsWorld::Backend final : public b2ContactListener {
+class World final : public PhysicsWorld, private b2ContactListener {
 public:
+    World() { world.SetContactListener(this); }
+
+    void Step() override;
+    bool OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask) override;
+    void Add(Rigidbody2D& body) override;
+    void Remove(Rigidbody2D& body) override;
+    void Add(Collider2D& collider) override;
+    void Remove(Collider2D& collider) override;
+    void MarkChanged(Collider2D& collider) override;
+    void ApplyBodySettings(Rigidbody2D& body) override;
+    void ApplyVelocity(Rigidbody2D& body) override;
+    void ApplySleep(Rigidbody2D& body) override;
+    Vector2 VelocityOf(const Rigidbody2D& body) const override;
+    bool IsAwake(const Rigidbody2D& body) const override;
+
+private:
+    void OnGravityChanged(Vector2 gravity) override { world.SetGravity(ToBox2d(gravity)); }
+    void Sync();
+    void DispatchTriggers();
+
     struct ColliderEntry {
         b2Body* body = nullptr;
         bool ownBody = false;
@@ -47,8 +66,6 @@ public:
     std::unordered_map<Collider2D*, ColliderEntry> colliders;
     std::map<std::pair<Collider2D*, Collider2D*>, int> touching;
     std::vector<std::pair<Collider2D*, Collider2D*>> entered;
-
-    Backend() { world.SetContactListener(this); }
 
     static Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
 
@@ -133,105 +150,95 @@ public:
     }
 };
 
-PhysicsWorld::PhysicsWorld() : _backend(std::make_unique<Backend>()) {}
-
-PhysicsWorld::~PhysicsWorld() = default;
-
-void PhysicsWorld::SetGravity(Vector2 gravity)
-{
-    _gravity = gravity;
-    _backend->world.SetGravity(ToBox2d(gravity));
-}
-
-void PhysicsWorld::Add(Rigidbody2D& rigidbody)
+void World::Add(Rigidbody2D& rigidbody)
 {
     b2BodyDef definition;
-    definition.type = ToBox2d(rigidbody._type);
+    definition.type = ToBox2d(rigidbody.Type());
     definition.position = ToBox2d(rigidbody.Owner().Position().XY());
-    definition.fixedRotation = rigidbody._fixedRotation;
-    definition.gravityScale = rigidbody._gravityScale;
-    definition.linearVelocity = ToBox2d(rigidbody._velocity);
-    definition.awake = !rigidbody._sleeping;
-    b2Body* body = _backend->world.CreateBody(&definition);
-    _backend->bodies[&rigidbody] = body;
-    rigidbody._body = body;
+    definition.fixedRotation = rigidbody.FixedRotation();
+    definition.gravityScale = rigidbody.GravityScale();
+    definition.linearVelocity = ToBox2d(RequestedVelocity(rigidbody));
+    definition.awake = !RequestedSleep(rigidbody);
+    b2Body* body = world.CreateBody(&definition);
+    bodies[&rigidbody] = body;
+    SetBackendBody(rigidbody, body);
     // Colliders already there move onto the new body.
-    for (auto& [collider, entry] : _backend->colliders)
+    for (auto& [collider, entry] : colliders)
         if (collider->AttachedBody() == &rigidbody)
-            _backend->DestroyFixtures(*collider, entry);
+            DestroyFixtures(*collider, entry);
 }
 
-void PhysicsWorld::Remove(Rigidbody2D& rigidbody)
+void World::Remove(Rigidbody2D& rigidbody)
 {
-    auto found = _backend->bodies.find(&rigidbody);
-    if (found == _backend->bodies.end())
+    auto found = bodies.find(&rigidbody);
+    if (found == bodies.end())
         return;
-    for (auto& [collider, entry] : _backend->colliders)
+    for (auto& [collider, entry] : colliders)
         if (entry.body == found->second) {
             entry.fixtures.clear(); // destroyed with the body
             entry.body = nullptr;
             entry.dirty = true;
         }
-    rigidbody._velocity = FromBox2d(found->second->GetLinearVelocity());
-    _backend->world.DestroyBody(found->second);
-    _backend->bodies.erase(found);
-    rigidbody._body = nullptr;
+    KeepVelocity(rigidbody, FromBox2d(found->second->GetLinearVelocity()));
+    world.DestroyBody(found->second);
+    bodies.erase(found);
+    SetBackendBody(rigidbody, nullptr);
 }
 
-void PhysicsWorld::Add(Collider2D& collider) { _backend->colliders[&collider] = Backend::ColliderEntry{}; }
+void World::Add(Collider2D& collider) { colliders[&collider] = ColliderEntry{}; }
 
-void PhysicsWorld::Remove(Collider2D& collider)
+void World::Remove(Collider2D& collider)
 {
-    auto found = _backend->colliders.find(&collider);
-    if (found == _backend->colliders.end())
+    auto found = colliders.find(&collider);
+    if (found == colliders.end())
         return;
     if (found->second.body)
-        _backend->DestroyFixtures(collider, found->second);
-    _backend->colliders.erase(found);
-    std::erase_if(_backend->touching, [&](const auto& item) { return item.first.first == &collider || item.first.second == &collider; });
+        DestroyFixtures(collider, found->second);
+    colliders.erase(found);
+    std::erase_if(touching, [&](const auto& item) { return item.first.first == &collider || item.first.second == &collider; });
 }
 
-void PhysicsWorld::MarkChanged(Collider2D& collider)
+void World::MarkChanged(Collider2D& collider)
 {
-    auto found = _backend->colliders.find(&collider);
-    if (found != _backend->colliders.end() && found->second.body)
-        _backend->DestroyFixtures(collider, found->second);
+    auto found = colliders.find(&collider);
+    if (found != colliders.end() && found->second.body)
+        DestroyFixtures(collider, found->second);
 }
 
-void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rigidbody)
+void World::ApplyBodySettings(Rigidbody2D& rigidbody)
 {
-    auto* body = static_cast<b2Body*>(rigidbody._body);
-    body->SetType(ToBox2d(rigidbody._type));
-    body->SetFixedRotation(rigidbody._fixedRotation);
-    body->SetGravityScale(rigidbody._gravityScale);
+    auto* body = static_cast<b2Body*>(BackendBody(rigidbody));
+    body->SetType(ToBox2d(rigidbody.Type()));
+    body->SetFixedRotation(rigidbody.FixedRotation());
+    body->SetGravityScale(rigidbody.GravityScale());
 }
 
-void PhysicsWorld::ApplyVelocity(Rigidbody2D& rigidbody)
+void World::ApplyVelocity(Rigidbody2D& rigidbody)
 {
-    static_cast<b2Body*>(rigidbody._body)->SetLinearVelocity(ToBox2d(rigidbody._velocity));
+    static_cast<b2Body*>(BackendBody(rigidbody))->SetLinearVelocity(ToBox2d(RequestedVelocity(rigidbody)));
 }
 
-void PhysicsWorld::ApplySleep(Rigidbody2D& rigidbody) { static_cast<b2Body*>(rigidbody._body)->SetAwake(!rigidbody._sleeping); }
+void World::ApplySleep(Rigidbody2D& rigidbody) { static_cast<b2Body*>(BackendBody(rigidbody))->SetAwake(!RequestedSleep(rigidbody)); }
 
-Vector2 PhysicsWorld::VelocityOf(const Rigidbody2D& rigidbody) const
+Vector2 World::VelocityOf(const Rigidbody2D& rigidbody) const
 {
-    return FromBox2d(static_cast<const b2Body*>(rigidbody._body)->GetLinearVelocity());
+    return FromBox2d(static_cast<const b2Body*>(BackendBody(rigidbody))->GetLinearVelocity());
 }
 
-bool PhysicsWorld::IsAwake(const Rigidbody2D& rigidbody) const { return static_cast<const b2Body*>(rigidbody._body)->IsAwake(); }
+bool World::IsAwake(const Rigidbody2D& rigidbody) const { return static_cast<const b2Body*>(BackendBody(rigidbody))->IsAwake(); }
 
-void PhysicsWorld::Sync()
+void World::Sync()
 {
-    for (auto& [collider, entry] : _backend->colliders)
+    for (auto& [collider, entry] : colliders)
         if (entry.dirty)
-            _backend->Build(*collider, entry);
+            Build(*collider, entry);
     // Objects moved by game code since the last step take their bodies with them.
-    for (auto& [rigidbody, body] : _backend->bodies) {
+    for (auto& [rigidbody, body] : bodies) {
         const b2Vec2 wanted = ToBox2d(rigidbody->Owner().Position().XY());
         if (wanted != body->GetPosition())
             body->SetTransform(wanted, body->GetAngle());
     }
-    for (auto& [collider, entry] : _backend->colliders) {
+    for (auto& [collider, entry] : colliders) {
         if (!entry.ownBody)
             continue;
         const b2Vec2 wanted = ToBox2d(collider->Owner().Position().XY());
@@ -240,11 +247,11 @@ void PhysicsWorld::Sync()
     }
 }
 
-void PhysicsWorld::Step()
+void World::Step()
 {
     Sync();
-    _backend->world.Step(static_cast<float>(FixedStep), VelocityIterations, PositionIterations);
-    for (auto& [rigidbody, body] : _backend->bodies) {
+    world.Step(static_cast<float>(FixedStep), VelocityIterations, PositionIterations);
+    for (auto& [rigidbody, body] : bodies) {
         if (body->GetType() == b2_staticBody)
             continue;
         const Vector3 current = rigidbody->Owner().Position();
@@ -254,23 +261,20 @@ void PhysicsWorld::Step()
     DispatchTriggers();
 }
 
-void PhysicsWorld::DispatchTriggers()
+void World::DispatchTriggers()
 {
-    const auto entered = std::exchange(_backend->entered, {});
-    for (const auto& [a, b] : entered) {
+    const auto reported = std::exchange(entered, {});
+    for (const auto& [a, b] : reported) {
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             // Handlers may deactivate colliders: only report between colliders still in the world.
-            if (!_backend->colliders.contains(self) || !_backend->colliders.contains(other))
+            if (!colliders.contains(self) || !colliders.contains(other))
                 continue;
-            const auto components = self->Owner().Components();
-            for (const auto& component : components)
-                if (component->IsActiveAndEnabled())
-                    CatchUnhandled([&] { component->OnTriggerEnter(*other); });
+            ReportTriggerEnter(*self, *other);
         }
     }
 }
 
-bool PhysicsWorld::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
+bool World::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
 {
     Sync();
     b2CircleShape probe;
@@ -285,7 +289,7 @@ bool PhysicsWorld::OverlapCircle(Vector2 center, float radius, std::uint32_t lay
         bool found = false;
         bool ReportFixture(b2Fixture* fixture) override
         {
-            const Collider2D* collider = Backend::ColliderOf(fixture);
+            const Collider2D* collider = ColliderOf(fixture);
             if ((mask & (1u << collider->Layer())) == 0)
                 return true;
             if (b2TestOverlap(probe, 0, fixture->GetShape(), 0, *transform, fixture->GetBody()->GetTransform())) {
@@ -301,8 +305,12 @@ bool PhysicsWorld::OverlapCircle(Vector2 center, float radius, std::uint32_t lay
     b2AABB box;
     box.lowerBound = ToBox2d(center - Vector2{radius, radius});
     box.upperBound = ToBox2d(center + Vector2{radius, radius});
-    _backend->world.QueryAABB(&query, box);
+    world.QueryAABB(&query, box);
     return query.found;
 }
 
-} // namespace platform
+} // namespace
+
+std::unique_ptr<PhysicsWorld> CreatePhysicsWorld() { return std::make_unique<World>(); }
+
+} // namespace platform::box2d

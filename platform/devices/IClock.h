@@ -13,10 +13,4 @@ public:
     virtual DateTime Now() const = 0;
 };
 
-class SystemClock final : public IClock {
-public:
-    DateTime UtcNow() const override;
-    DateTime Now() const override;
-};
-
 } // namespace platform

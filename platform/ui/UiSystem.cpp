@@ -1,11 +1,9 @@
-#include "platform/Ui.h"
-
-#include <algorithm>
+#include "platform/ui/UiSystem.h"
 
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
-#include "platform/UiSystem.h"
-#include "platform/UnhandledError.h"
+#include "platform/Ui.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 namespace {
@@ -20,27 +18,6 @@ void ForEachGroupAbove(const UiElement& element, Visit visit)
 }
 
 } // namespace
-
-float TextLabel::PreferredHeight() const
-{
-    constexpr float LineHeight = 1.2f; // of the font size
-    const auto lines = 1 + std::count(_text.begin(), _text.end(), '\n');
-    return _text.empty() ? 0 : static_cast<float>(lines) * _fontSize * LineHeight;
-}
-
-void Button::Click()
-{
-    if (_interactable && IsInteractableInGroups(*this))
-        _onClick.Raise();
-}
-
-void Toggle::SetIsOn(bool on)
-{
-    if (_isOn == on)
-        return;
-    _isOn = on;
-    _valueChanged.Raise(on);
-}
 
 float EffectiveAlpha(const UiElement& element)
 {

@@ -1,9 +1,9 @@
-#include "platform/MainThreadDispatcher.h"
+#include "platform/engine/MainThreadDispatcher.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "platform/UnhandledError.h"
+#include "platform/engine/UnhandledError.h"
 
 namespace platform {
 namespace {

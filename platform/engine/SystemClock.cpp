@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/engine/SystemClock.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "platform/UnhandledError.h"
+#include "platform/engine/UnhandledError.h"
 
 #include <stdexcept>
 
