@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/UnhandledError.h"
+
 namespace platform {
 
 // Keeps one handler subscribed while it lives; destroying or resetting it unsubscribes, so a
@@ -37,10 +39,11 @@ private:
     std::function<void()> _unsubscribe;
 };
 
-// A multicast event. Handlers run in subscription order. A raise calls exactly the handlers
-// that were subscribed when it began: subscribing or unsubscribing from inside a handler takes
-// effect from the next raise. An error thrown by a handler leaves the raise at once and reaches
-// the raiser, like any other error of the step that raised.
+// A multicast event. Handlers run in subscription order. A raise calls the handlers that were
+// subscribed when it began: one subscribed from inside a handler waits for the next raise, and
+// one unsubscribed from inside a handler is not called any more, even in this raise (its
+// subscriber may be gone). An error thrown by a handler is logged as unhandled and the raise
+// goes on with the next handler: a failing subscriber never stops the others.
 template <class... Args>
 class Event {
 public:
@@ -54,7 +57,7 @@ public:
     {
         const std::uint64_t id = _state->nextId++;
         auto updated = std::make_shared<HandlerList>(*_state->handlers);
-        updated->push_back({id, std::move(handler)});
+        updated->push_back(std::make_shared<Entry>(id, std::move(handler)));
         _state->handlers = std::move(updated);
         return Subscription([weak = std::weak_ptr<State>(_state), id] {
             if (auto state = weak.lock())
@@ -67,17 +70,22 @@ public:
         // The list is never edited in place, so holding this pointer is the snapshot.
         const std::shared_ptr<const HandlerList> snapshot = _state->handlers;
         for (const auto& entry : *snapshot)
-            entry.handler(args...);
+            if (!entry->removed)
+                CatchUnhandled([&] { entry->handler(args...); });
     }
 
     std::size_t HandlerCount() const { return _state->handlers->size(); }
 
 private:
     struct Entry {
+        Entry(std::uint64_t entryId, Handler entryHandler) : id(entryId), handler(std::move(entryHandler)) {}
         std::uint64_t id;
         Handler handler;
+        // Set when unsubscribed, so a raise already under way skips it.
+        bool removed = false;
     };
-    using HandlerList = std::vector<Entry>;
+    // Entries are shared between a raise's snapshot and the lists that replace it.
+    using HandlerList = std::vector<std::shared_ptr<Entry>>;
 
     struct State {
         std::shared_ptr<const HandlerList> handlers = std::make_shared<HandlerList>();
@@ -86,9 +94,12 @@ private:
         void Remove(std::uint64_t id)
         {
             auto updated = std::make_shared<HandlerList>();
-            for (const auto& entry : *handlers)
-                if (entry.id != id)
+            for (const auto& entry : *handlers) {
+                if (entry->id == id)
+                    entry->removed = true;
+                else
                     updated->push_back(entry);
+            }
             handlers = std::move(updated);
         }
     };

@@ -2,10 +2,12 @@
 #include "platform/Json.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -43,14 +45,14 @@ public:
     bool number_float(number_float_t value, const string_t&) override { return Add(Json(value)); }
     bool string(string_t& value) override { return Add(Json(std::move(value))); }
     bool binary(binary_t&) override { return Fail("binary values are not JSON text"); }
-    bool start_object(std::size_t) override { return Open(Json::MakeObject()); }
+    bool start_object(std::size_t) override { return Open(false); }
     bool key(string_t& name) override
     {
         _keys.push_back(std::move(name));
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(Json::MakeArray()); }
+    bool start_array(std::size_t) override { return Open(true); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
     {
@@ -68,17 +70,18 @@ private:
         return false;
     }
 
-    bool Open(Json container)
+    bool Open(bool isArray)
     {
         if (static_cast<int>(_stack.size()) >= _maxDepth)
             return Fail("JSON nested deeper than " + std::to_string(_maxDepth) + " levels");
-        _stack.push_back(std::move(container));
+        _stack.emplace_back().isArray = isArray;
         return true;
     }
 
     bool Close()
     {
-        Json done = std::move(_stack.back());
+        Container& open = _stack.back();
+        Json done = open.isArray ? Json(std::move(open.items)) : Json(std::move(open.members));
         _stack.pop_back();
         return Add(std::move(done));
     }
@@ -87,18 +90,35 @@ private:
     {
         if (_stack.empty()) {
             _root = std::move(value);
-        } else if (_stack.back().IsArray()) {
-            _stack.back().Push(std::move(value));
-        } else {
-            // Duplicate names keep the last value, as the library does.
-            _stack.back().Set(std::move(_keys.back()), std::move(value));
-            _keys.pop_back();
+            return true;
         }
+        Container& open = _stack.back();
+        if (open.isArray) {
+            open.items.push_back(std::move(value));
+            return true;
+        }
+        // Duplicate names keep the last value, as the library does. The names seen so far are
+        // indexed, so an object of many members reads in linear time.
+        std::string name = std::move(_keys.back());
+        _keys.pop_back();
+        const auto [seen, isNew] = open.indexOfName.try_emplace(name, open.members.size());
+        if (isNew)
+            open.members.emplace_back(std::move(name), std::move(value));
+        else
+            open.members[seen->second].second = std::move(value);
         return true;
     }
 
+    // An array or object being read; for an object, where each of its names stands.
+    struct Container {
+        bool isArray = false;
+        Json::Array items;
+        Json::Object members;
+        std::unordered_map<std::string, std::size_t> indexOfName;
+    };
+
     int _maxDepth;
-    std::vector<Json> _stack;
+    std::vector<Container> _stack;
     std::vector<std::string> _keys;
     std::optional<Json> _root;
     bool _failed = false;
@@ -115,6 +135,9 @@ nlohmann::ordered_json ToLibrary(const Json& value)
     case Json::Type::Integer:
         return value.AsInteger();
     case Json::Type::Number:
+        // JSON has no spelling for them, and a null in their place would be read back as absent.
+        if (!std::isfinite(value.AsNumber()))
+            throw std::invalid_argument("JSON cannot hold NaN or infinity");
         return value.AsNumber();
     case Json::Type::String:
         return value.AsString();
@@ -146,8 +169,13 @@ Json Json::FromFloat(float value)
 
 std::int64_t Json::AsInteger() const
 {
-    if (const auto* number = std::get_if<double>(&_value))
+    if (const auto* number = std::get_if<double>(&_value)) {
+        // 2^63 is exactly representable; anything from it up (and NaN) has no 64-bit value.
+        constexpr double Limit = 9223372036854775808.0;
+        if (!(*number >= -Limit && *number < Limit))
+            throw std::out_of_range("The JSON number " + std::to_string(*number) + " does not fit a 64-bit integer");
         return static_cast<std::int64_t>(*number);
+    }
     return std::get<std::int64_t>(_value);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -159,12 +160,14 @@ void SdlBackend::Render()
 
 double SdlBackend::WaitForNextFrame()
 {
+    // The game sets the rate it wants as it goes (60 in a level); the window's setting was only
+    // the first value.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (_settings.targetFrameRate > 0) {
-        const double wanted = 1.0 / _settings.targetFrameRate;
+    if (const int rate = _engine.Time().TargetFrameRate(); rate > 0) {
+        const double wanted = 1.0 / rate;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _lastFrame) / frequency;
         if (spent < wanted)
-            SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000));
+            SDL_Delay(static_cast<Uint32>(std::ceil((wanted - spent) * 1000)));
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = static_cast<double>(now - _lastFrame) / frequency;

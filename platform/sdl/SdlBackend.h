@@ -20,7 +20,8 @@ struct WindowSettings {
     std::string title = "Morvane";
     int width = 1280;
     int height = 720;
-    // -1 follows the display's pace; a positive rate is kept by waiting.
+    // The engine's first target frame rate (game code changes it later): -1 follows the
+    // display's pace; a positive rate is kept by waiting.
     int targetFrameRate = -1;
     std::string fontFile;
 };
@@ -38,8 +39,8 @@ public:
     void PollInput() override;
     void Render() override;
 
-    // Waits for the next frame as the target frame rate asks, and returns the seconds since
-    // the previous one.
+    // Waits for the next frame as the engine's target frame rate asks now, and returns the
+    // seconds since the previous one.
     double WaitForNextFrame();
     // Writes the next frame, as the window shows it, to a PNG file.
     void RequestScreenshot(std::string file) { _screenshot = std::move(file); }

@@ -109,3 +109,14 @@ TEST_F(SdlBackendTest, TheLifeCycleReachesComponentsAndEscapeEndsTheHost)
     engine.Frame(1.0 / 60);
     EXPECT_TRUE(engine.QuitRequested());
 }
+
+// The window was opened at 60 frames a second; the game asks for 20 later (as a level asks for
+// its own rate), and the window keeps the game's rate from then on. The bound is the pacing's
+// own promise (never a frame shorter than the rate allows), not a measure of speed.
+TEST_F(SdlBackendTest, FramesArePacedToTheRateTheGameSetsNow)
+{
+    backend.WaitForNextFrame();
+    engine.Time().SetTargetFrameRate(20);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_GE(backend.WaitForNextFrame(), 1.0 / 20) << "frame " << frame;
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/headless/LogCapture.h"
 
 using platform::Event;
 using platform::Subscription;
@@ -18,7 +21,7 @@ TEST(EventTest, HandlersRunInSubscriptionOrderWithTheArguments)
     EXPECT_EQ(calls, (std::vector<std::string>{"first 7", "second 7"}));
 }
 
-TEST(EventTest, ARaiseReachesExactlyTheHandlersSubscribedWhenItBegan)
+TEST(EventTest, ARaiseSkipsHandlersUnsubscribedDuringItAndLeavesNewOnesForTheNext)
 {
     Event<> raised;
     std::vector<std::string> calls;
@@ -26,18 +29,42 @@ TEST(EventTest, ARaiseReachesExactlyTheHandlersSubscribedWhenItBegan)
     Subscription second;
     Subscription first = raised.Subscribe([&] {
         calls.push_back("first");
-        second.Reset(); // still called in this raise
+        second.Reset(); // gone at once, also for this raise
         late = raised.Subscribe([&] { calls.push_back("late"); }); // only from the next raise
     });
     second = raised.Subscribe([&] { calls.push_back("second"); });
 
     raised.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
 
     calls.clear();
     first.Reset();
     raised.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
+// A subscriber destroyed by an earlier handler of the same raise is never called: its handler
+// would read the freed subscriber (the address sanitizer reports it).
+TEST(EventTest, ASubscriberDestroyedEarlierInTheRaiseIsNotCalled)
+{
+    struct Listener {
+        explicit Listener(std::vector<std::string>& record) : heard(&record) {}
+        std::vector<std::string>* heard;
+        std::string name = "the end screen";
+        Subscription subscription;
+    };
+    Event<> levelEnded;
+    std::vector<std::string> heard;
+    std::unique_ptr<Listener> listener;
+    // The first handler leaves the scene, which destroys the listener subscribed after it.
+    Subscription leaveScene = levelEnded.Subscribe([&] { listener.reset(); });
+    listener = std::make_unique<Listener>(heard);
+    Listener* self = listener.get();
+    listener->subscription = levelEnded.Subscribe([self] { self->heard->push_back(self->name); });
+
+    levelEnded.Raise();
+    EXPECT_EQ(listener, nullptr);
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST(EventTest, ASubscriptionEndsWithItsTokenAndOutlivesItsEvent)
@@ -57,12 +84,16 @@ TEST(EventTest, ASubscriptionEndsWithItsTokenAndOutlivesItsEvent)
     orphan.Reset(); // the event is gone: nothing to do, nothing to crash
 }
 
-TEST(EventTest, AHandlerErrorReachesTheRaiserAndStopsTheRaise)
+TEST(EventTest, AFailingHandlerIsLoggedAndTheOthersStillRun)
 {
-    Event<> raised;
-    bool laterCalled = false;
-    Subscription failing = raised.Subscribe([] { throw std::runtime_error("boom"); });
-    Subscription later = raised.Subscribe([&] { laterCalled = true; });
-    EXPECT_THROW(raised.Raise(), std::runtime_error);
-    EXPECT_FALSE(laterCalled);
+    Event<int> raised;
+    std::vector<int> heard;
+    platform::LogCapture log;
+    Subscription before = raised.Subscribe([&](int v) { heard.push_back(v); });
+    Subscription failing = raised.Subscribe([](int) { throw std::runtime_error("the save failed"); });
+    Subscription after = raised.Subscribe([&](int v) { heard.push_back(v * 10); });
+    EXPECT_NO_THROW(raised.Raise(4));
+    EXPECT_EQ(heard, (std::vector<int>{4, 40}));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("the save failed"), std::string::npos);
 }

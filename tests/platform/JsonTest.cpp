@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Json.h"
@@ -54,4 +57,31 @@ TEST(JsonTest, NumbersKeepWholeAndFractionalApart)
     EXPECT_EQ(items[2].AsInteger(), -7);
     EXPECT_FALSE(items[3].IsInteger());
     EXPECT_EQ(items[4].AsInteger(), 9223372036854775807LL);
+}
+
+TEST(JsonTest, NumbersWithoutA64BitValueAreRefusedNotGuessed)
+{
+    const auto json = Json::Parse(R"([1e19, -1e19, 9223372036854775808, 1e300, -9.2e18])");
+    ASSERT_TRUE(json);
+    const auto& items = json->Items();
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_THROW(items[i].AsInteger(), std::out_of_range) << items[i].Dump();
+    EXPECT_EQ(items[4].AsInteger(), -9200000000000000000LL);
+    EXPECT_THROW(Json(std::nan("")).AsInteger(), std::out_of_range);
+}
+
+TEST(JsonTest, NaNAndInfinityAreNotWrittenAsNull)
+{
+    for (double value : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        Json record = Json::MakeObject();
+        record.Set("PassPercent", value);
+        EXPECT_THROW(record.Dump(), std::invalid_argument) << value;
+    }
+}
+
+TEST(JsonTest, RepeatedNamesKeepTheLastValueInTheFirstPlace)
+{
+    const auto json = Json::Parse(R"({"a":1,"b":2,"a":3})");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->Dump(), R"({"a":3,"b":2})");
 }
