@@ -19,14 +19,16 @@ void Services::Run()
 
 void Services::Clear()
 {
+    // Each service is held for its Dispose: one that unregisters itself (or another service)
+    // empties the slot the walk is reading, and the table may have held its last reference.
     _runnables.ForEach([](const RunnableEntry& entry) {
-        if (entry.disposable)
-            entry.disposable->Dispose();
+        if (std::shared_ptr<IDisposable> disposable = entry.disposable)
+            disposable->Dispose();
     });
     _runnables.Clear();
     _services.ForEach([](const Entry& entry) {
-        if (entry.disposable)
-            entry.disposable->Dispose();
+        if (std::shared_ptr<IDisposable> disposable = entry.disposable)
+            disposable->Dispose();
     });
     _services.Clear();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ICoroutineRunner.h"
@@ -60,6 +62,35 @@ public:
 private:
     std::vector<std::string>& _trace;
     std::string _name;
+};
+
+// A scene-bound service that takes itself out of the container when it is disposed, with
+// nothing but the container holding it. Until it knows it is still alive it touches only
+// locals, so the trace tells what happened without reading a freed object.
+class SelfRemoving : public IGreeter, public IDisposable, public std::enable_shared_from_this<SelfRemoving> {
+public:
+    explicit SelfRemoving(std::shared_ptr<std::vector<std::string>> trace) : _trace(std::move(trace)) {}
+    std::string Name() const override { return "self-removing"; }
+    void Dispose() override
+    {
+        // Unregistering disposes it once more, from inside this call.
+        if (std::exchange(_disposing, true))
+            return;
+        const std::weak_ptr<SelfRemoving> self = weak_from_this();
+        const auto trace = _trace;
+        Services::Container().Unregister<IGreeter>();
+        trace->push_back(self.expired() ? "freed inside its own Dispose" : "disposed " + Name());
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> _trace;
+    bool _disposing = false;
+};
+
+class SelfRemovingRunnable : public SelfRemoving, public IRunnableService {
+public:
+    using SelfRemoving::SelfRemoving;
+    void Run() override {}
 };
 
 class ServicesTest : public ::testing::Test {
@@ -128,6 +159,27 @@ TEST_F(ServicesTest, ClearDisposesRunnablesAndThenEveryServiceAndForgetsThem)
     EXPECT_THROW(container.Single<ICoroutineRunner>(), std::out_of_range);
     EXPECT_THROW(container.Single<IGreeter>(), std::out_of_range);
     EXPECT_TRUE(RunOnce().empty());
+}
+
+TEST_F(ServicesTest, ClearHoldsEachServiceWhileItsDisposeUnregistersItself)
+{
+    // Plain, it is disposed from the services table; runnable, from the runnable table.
+    const std::vector<std::function<std::shared_ptr<SelfRemoving>(std::shared_ptr<std::vector<std::string>>)>> makers{
+        [](auto log) { return std::make_shared<SelfRemoving>(std::move(log)); },
+        [](auto log) { return std::make_shared<SelfRemovingRunnable>(std::move(log)); }};
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        auto log = std::make_shared<std::vector<std::string>>();
+        std::weak_ptr<SelfRemoving> watch;
+        {
+            auto service = makers[i](log);
+            watch = service;
+            container.RegisterSingle<IGreeter>(service);
+        }
+        container.Clear();
+        EXPECT_EQ(*log, (std::vector<std::string>{"disposed self-removing"})) << "case " << i;
+        EXPECT_FALSE(container.IsRegistered<IGreeter>());
+        EXPECT_TRUE(watch.expired()) << "released once Clear is done, case " << i;
+    }
 }
 
 TEST_F(ServicesTest, AnErrorInOneRunStopsTheRestOfThatFrame)
