@@ -6,6 +6,33 @@
 
 namespace Source::Scripts::Configs {
 
+namespace {
+
+std::string_view KindOf(const platform::Json& json)
+{
+    switch (json.GetType()) {
+    case platform::Json::Type::Null: return "null";
+    case platform::Json::Type::Boolean: return "true or false";
+    case platform::Json::Type::Integer:
+    case platform::Json::Type::Number: return "a number";
+    case platform::Json::Type::String: return "text";
+    case platform::Json::Type::Array: return "an array";
+    case platform::Json::Type::Object: return "an object";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+bool ContentReader::IsRecord(const platform::Json& json, std::string_view recordName)
+{
+    if (json.IsObject())
+        return true;
+    platform::Log::Error("Content record '" + std::string(recordName) + "' holds " + std::string(KindOf(json))
+        + " instead of an object; it is skipped");
+    return false;
+}
+
 void ContentReader::WrongType(std::string_view name, std::string_view expected) const
 {
     platform::Log::Warning("Content record '" + _recordName + "': field '" + std::string(name) + "' should be "

@@ -33,14 +33,22 @@ public:
     void Read(std::string_view name, std::shared_ptr<platform::Sprite>& field) const;
     void Read(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field) const;
 
-    // Another record given by its resource path.
+    // A record file must hold an object; anything else (null, an array, a number) is reported
+    // with an error line and the record is skipped, as a file that is not JSON at all is.
+    static bool IsRecord(const platform::Json& json, std::string_view recordName);
+
+    // Another record given by its resource path. A path to nothing leaves the field null and
+    // is reported, as in a list of paths; an explicit null is simply no record.
     template <class Record>
     void ReadReference(std::string_view name, std::shared_ptr<Record>& field) const
     {
         OptionalString path;
         Read(name, path);
-        if (path)
-            field = _store.template Load<Record>(*path);
+        if (!path)
+            return;
+        field = _store.template Load<Record>(*path);
+        if (!field)
+            WrongType(name, "a path to an existing record");
     }
 
     template <class Record>

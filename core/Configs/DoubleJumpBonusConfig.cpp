@@ -6,6 +6,8 @@ namespace Source::Scripts::Configs {
 
 std::shared_ptr<DoubleJumpBonusConfig> DoubleJumpBonusConfig::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "DoubleJumpBonusConfig"))
+        return nullptr;
     auto config = std::make_shared<DoubleJumpBonusConfig>();
     ContentReader reader(json, store, "DoubleJumpBonusConfig");
     reader.Read("RequiredAmonunt", config->RequiredAmonunt);

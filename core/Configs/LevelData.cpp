@@ -6,6 +6,8 @@ namespace Source::Scripts::Configs {
 
 std::shared_ptr<LevelData> LevelData::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "LevelData"))
+        return nullptr;
     auto level = std::make_shared<LevelData>();
     ContentReader reader(json, store, "LevelData");
     reader.Read("Id", level->Id);

@@ -6,6 +6,8 @@ namespace Source::Scripts::Configs {
 
 std::shared_ptr<MagnetBonusConfig> MagnetBonusConfig::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "MagnetBonusConfig"))
+        return nullptr;
     auto config = std::make_shared<MagnetBonusConfig>();
     ContentReader reader(json, store, "MagnetBonusConfig");
     reader.Read("RequiredAmonunt", config->RequiredAmonunt);

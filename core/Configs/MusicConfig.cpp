@@ -14,6 +14,8 @@ const Configs::MusicData* MusicConfig::Find(const OptionalString& stageId) const
 
 std::shared_ptr<MusicConfig> MusicConfig::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "MusicConfig"))
+        return nullptr;
     auto config = std::make_shared<MusicConfig>();
     ContentReader reader(json, store, "MusicConfig");
     for (const platform::Json* item : reader.Objects("MusicData")) {

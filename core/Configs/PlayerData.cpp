@@ -6,6 +6,8 @@ namespace Source::Scripts::Configs {
 
 std::shared_ptr<PlayerData> PlayerData::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "PlayerData"))
+        return nullptr;
     auto data = std::make_shared<PlayerData>();
     ContentReader reader(json, store, "PlayerData");
     reader.Read("MaxJumpsCount", data->MaxJumpsCount);

@@ -15,6 +15,8 @@ const Configs::SoundData* SoundConfig::Find(Configs::SoundType type) const
 
 std::shared_ptr<SoundConfig> SoundConfig::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "SoundConfig"))
+        return nullptr;
     auto config = std::make_shared<SoundConfig>();
     ContentReader reader(json, store, "SoundConfig");
     for (const platform::Json* item : reader.Objects("SoundData")) {

@@ -6,6 +6,8 @@ namespace Source::Scripts::Configs {
 
 std::shared_ptr<StageData> StageData::FromContent(const platform::Json& json, platform::ResourceStore& store)
 {
+    if (!ContentReader::IsRecord(json, "StageData"))
+        return nullptr;
     auto stage = std::make_shared<StageData>();
     ContentReader reader(json, store, "StageData");
     reader.Read("Id", stage->Id);

@@ -2,6 +2,7 @@
 
 #include "gameplay/Bonuses/DoubleJumpBonus.h"
 #include "gameplay/Bonuses/MagnetBonus.h"
+#include "gameplay/Levels/MissingTuningError.h"
 #include "platform/SceneObject.h"
 
 namespace Source::Scripts::Main::Bonuses {
@@ -9,6 +10,8 @@ namespace Source::Scripts::Main::Bonuses {
 BonusService::BonusService(Parameters parameters)
     : _parameters(std::move(parameters)), _pickUps{{typeid(DoubleJumpBonus), 0}, {typeid(MagnetBonus), 0}}
 {
+    Levels::MissingTuningError::ThrowIfMissing(_parameters.DoubleJumpBonusConfig, "DoubleJumpBonusConfig");
+    Levels::MissingTuningError::ThrowIfMissing(_parameters.MagnetBonusConfig, "MagnetBonusConfig");
     _levelStarted = _parameters.StartLevelService->LevelStarted().Subscribe([this] {
         _levelStarted.Reset();
         _triggerEntered = _parameters.TriggerService->TriggerEntered().Subscribe([this](platform::Collider2D& other) { OnTrigger(other); });

@@ -1,6 +1,7 @@
 #include "gameplay/Bonuses/CoinsPickRadiusAdjustService.h"
 
 #include "gameplay/Bonuses/MagnetBonus.h"
+#include "gameplay/Levels/MissingTuningError.h"
 
 namespace Source::Scripts::Main::Bonuses {
 
@@ -8,6 +9,7 @@ CoinsPickRadiusAdjustService::CoinsPickRadiusAdjustService(Parameters parameters
     : _parameters(std::move(parameters))
     , _defaultRadius(!_parameters.CoinsOnLevel.empty() && _parameters.CoinsOnLevel.front() ? _parameters.CoinsOnLevel.front()->PickRadius() : 0)
 {
+    Levels::MissingTuningError::ThrowIfMissing(_parameters.MagnetBonusConfig, "MagnetBonusConfig");
     _levelStarted = _parameters.StartLevelService->LevelStarted().Subscribe([this] {
         _bonusActivated = _parameters.BonusService->BonusActivated().Subscribe([this](const std::shared_ptr<IBonus>& bonus) {
             if (std::dynamic_pointer_cast<MagnetBonus>(bonus))

@@ -4,11 +4,15 @@
 
 #include "core/Levels/LevelConstants.h"
 #include "gameplay/Bonuses/DoubleJumpBonus.h"
+#include "gameplay/Levels/MissingTuningError.h"
 
 namespace Source::Scripts::Main::Services {
 
 JumpService::JumpService(Parameters parameters) : _parameters(std::move(parameters))
 {
+    Levels::MissingTuningError::ThrowIfMissing(_parameters.PlayerData, "PlayerData");
+    // Read on every jump while a double jump is active.
+    Levels::MissingTuningError::ThrowIfMissing(_parameters.PlayerData->DoubleJumpBonusConfig, "DoubleJumpBonusConfig");
     _levelStarted = _parameters.StartLevelService->LevelStarted().Subscribe([this] {
         _jumpPerformed = _parameters.InputService->JumpPerformed().Subscribe([this] {
             if (_isLevelPlaying)

@@ -96,3 +96,77 @@ TEST(AssetsProviderTest, MissingContentIsNullAndBrokenContentIsReported)
     EXPECT_TRUE(log.Contains("Content file 'Configs/Stages/02-b.json' is not valid JSON"));
     std::filesystem::remove_all(folder);
 }
+
+// A content folder of its own in the temporary directory, removed afterwards.
+class ContentFolder {
+public:
+    explicit ContentFolder(const std::string& name) : _root(std::filesystem::temp_directory_path() / name)
+    {
+        std::filesystem::remove_all(_root);
+    }
+    ~ContentFolder() { std::filesystem::remove_all(_root); }
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
+
+    void Write(const std::string& path, const std::string& text) const
+    {
+        const auto file = _root / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::shared_ptr<platform::ResourceStore> Store() const { return std::make_shared<platform::ResourceStore>(_root); }
+
+private:
+    std::filesystem::path _root;
+};
+
+TEST(AssetsProviderTest, RecordFilesThatAreNotObjectsAreReportedAndLeaveNoPhantomStage)
+{
+    ContentFolder folder("morvane-assets-not-objects");
+    folder.Write("Configs/Stages/01-a", R"({"Id": "A", "LevelData": ["Configs/Levels/a1", "Configs/Levels/null"]})");
+    folder.Write("Configs/Stages/02-null", "null");
+    folder.Write("Configs/Stages/03-array", "[1, 2]");
+    folder.Write("Configs/Stages/04-number", "7");
+    folder.Write("Configs/Stages/05-b", R"({"Id": "B"})");
+    folder.Write("Configs/Levels/a1", R"({"Id": "a1"})");
+    folder.Write("Configs/Levels/null", "null");
+
+    platform::LogCapture log;
+    auto store = folder.Store();
+    AssetsProvider provider(store);
+    const auto stages = provider.LoadAll<Configs::StageData>();
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0]->Id, "A");
+    EXPECT_EQ(stages[1]->Id, "B");
+    ASSERT_EQ(stages[0]->LevelData->size(), 1u) << "the level file holding null is no level";
+    EXPECT_EQ(stages[0]->LevelData->front()->Id, "a1");
+    // Stage A reads its levels as it is read, before the later stage files.
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+        "Content record 'LevelData' holds null instead of an object; it is skipped",
+        "Content record 'StageData' holds null instead of an object; it is skipped",
+        "Content record 'StageData' holds an array instead of an object; it is skipped",
+        "Content record 'StageData' holds a number instead of an object; it is skipped"}));
+    EXPECT_TRUE(log.Contains("Content record 'StageData': field 'LevelData' should be a path to an existing record"));
+
+    // The order of stages knows only the two real ones.
+    Main::Levels::LevelsExtensions::UseContent(store);
+    EXPECT_EQ(Main::Levels::LevelsExtensions::GetFirstStage()->Id, "A");
+    EXPECT_EQ(Main::Levels::LevelsExtensions::GetLastStage()->Id, "B");
+    EXPECT_EQ(Main::Levels::LevelsExtensions::GetNextStage("A")->Id, "B");
+    EXPECT_EQ(Main::Levels::LevelsExtensions::GetPreviousStage("A")->Id, "B");
+}
+
+TEST(AssetsProviderTest, AReferenceToAMissingRecordIsNullAndReportedButAnExplicitNullIsNot)
+{
+    ContentFolder folder("morvane-assets-references");
+    folder.Write("Configs/PlayerData", R"({"DoubleJumpBonusConfig": "Configs/Nope", "MagnetBonusConfig": null})");
+
+    platform::LogCapture log;
+    AssetsProvider provider(folder.Store());
+    const auto player = provider.Load<Configs::PlayerData>();
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->DoubleJumpBonusConfig);
+    EXPECT_FALSE(player->MagnetBonusConfig);
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{
+        "Content record 'PlayerData': field 'DoubleJumpBonusConfig' should be a path to an existing record"}));
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gameplay/Bonuses/DoubleJumpBonus.h"
 #include "gameplay/Bonuses/MagnetBonus.h"
 #include "gameplay/LevelFixture.h"
+#include "gameplay/Levels/MissingTuningError.h"
+#include "gameplay/Motion/HorizontalMoveService.h"
 #include "gameplay/Player/PlayerAnimationConstants.h"
 #include "platform/SceneObject.h"
 
@@ -136,6 +140,46 @@ TEST_F(LevelFixture, AnUnknownBonusKindHasNoAppearance)
     } catch (const std::invalid_argument& error) {
         EXPECT_NE(std::string(error.what()).find("Player appearance for bonus "), std::string::npos);
         EXPECT_NE(std::string(error.what()).find(" was not presented"), std::string::npos);
+    }
+}
+
+TEST_F(LevelFixture, EveryLevelServiceThatReadsTuningRefusesToBeBuiltWithoutItAndSaysWhich)
+{
+    Build();
+    // A PlayerData whose bonus references led nowhere: the records are left null.
+    auto withoutBonuses = std::make_shared<Configs::PlayerData>();
+    auto bonusesWith = [&](auto doubleJump, auto magnet) {
+        return std::make_shared<Main::Bonuses::BonusService>(
+            Main::Bonuses::BonusService::Parameters{triggers, startLevel, endLevel, sound, doubleJump, magnet, &engine.Time()});
+    };
+    auto jumpWith = [&](std::shared_ptr<Configs::PlayerData> data) {
+        return std::make_shared<Main::Services::JumpService>(Main::Services::JumpService::Parameters{input, bonuses, startLevel,
+            endLevel, std::move(data), playerObject->GetComponentHandle<platform::Rigidbody2D>(),
+            playerObject->GetComponentHandle<platform::CapsuleCollider2D>(), sound, &engine});
+    };
+    struct Case {
+        const char* record;
+        std::function<void()> build;
+    };
+    const Case cases[] = {
+        {"PlayerData", [&] { std::make_shared<Main::Services::HorizontalMoveService>(nullptr); }},
+        {"PlayerData", [&] { jumpWith(nullptr); }},
+        {"DoubleJumpBonusConfig", [&] { jumpWith(withoutBonuses); }},
+        {"DoubleJumpBonusConfig", [&] { bonusesWith(nullptr, playerData->MagnetBonusConfig); }},
+        {"MagnetBonusConfig", [&] { bonusesWith(playerData->DoubleJumpBonusConfig, nullptr); }},
+        {"MagnetBonusConfig", [&] {
+             std::make_shared<Main::Bonuses::CoinsPickRadiusAdjustService>(
+                 Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, nullptr, coins});
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        try {
+            cases[i].build();
+            ADD_FAILURE() << "case " << i << " was built without its " << cases[i].record;
+        } catch (const Main::Levels::MissingTuningError& error) {
+            EXPECT_EQ(error.what(), "The level cannot be built: the " + std::string(cases[i].record) + " record is missing")
+                << "case " << i;
+        }
     }
 }
 
