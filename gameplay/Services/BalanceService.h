@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "core/Services/IRuntimeCacheService.h"
@@ -17,9 +20,12 @@ public:
 
     platform::Event<std::int32_t>& BalanceChanged() override { return _balanceChanged; }
     std::int32_t Balance() const override { return _balance; }
+    // The balance saturates at the limits of its 32 bits instead of wrapping around.
     void Add(std::int32_t amount) override
     {
-        _balance += amount;
+        const std::int64_t sum = std::int64_t{_balance} + amount;
+        _balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         _balanceChanged.Raise(_balance);
     }
 

@@ -58,7 +58,8 @@ void HealthService::Add(std::int32_t amount)
         throw std::invalid_argument("Can't spend lives by 'Add' method");
     if (amount == 0)
         return;
-    _currentHealth = std::min(_currentHealth + amount, MaxHealth);
+    // Summed in 64 bits: a record may hold any count, and a wrapped sum would lock the player out.
+    _currentHealth = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{_currentHealth} + amount, MaxHealth));
     _healthChanged.Raise();
 }
 

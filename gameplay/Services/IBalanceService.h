@@ -12,7 +12,7 @@ class IBalanceService : public virtual Infrastructure::IService {
 public:
     virtual platform::Event<std::int32_t>& BalanceChanged() = 0;
     virtual std::int32_t Balance() const = 0;
-    // Any amount, zero and negative ones included.
+    // Any amount, zero and negative ones included; the balance stops at the 32-bit limits.
     virtual void Add(std::int32_t amount) = 0;
 };
 

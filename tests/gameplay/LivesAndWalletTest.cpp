@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -153,6 +155,22 @@ TEST_F(LivesTest, ALivesBoxAtTheCapStillRaisesAndARecordWithoutLivesStartsFull)
     EXPECT_FLOAT_EQ(lives->HealthFill(), 1.0f);
 }
 
+TEST_F(LivesTest, LivesBoxesOnAnyCountStopAtTheCapInsteadOfWrapping)
+{
+    constexpr int most = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        int lives;
+        int box;
+        int after;
+    } cases[] = {{most, 1, 3}, {most, most, 3}, {2, most, 3}, {1, 1, 2}};
+    for (const auto& c : cases) {
+        auto lives = Lives(c.lives);
+        lives->Add(c.box);
+        EXPECT_EQ(lives->CurrentHealth(), c.after) << c.lives << " + " << c.box;
+        EXPECT_TRUE(lives->HasHealth()) << c.lives << " + " << c.box;
+    }
+}
+
 TEST_F(LivesTest, DevelopmentModeReportsFullLivesButKeepsTheRealCount)
 {
     auto lives = Lives(0);
@@ -180,4 +198,26 @@ TEST(WalletTest, EveryAddAnnouncesTheNewBalanceWhateverItsSign)
 
     progress->Balance.reset();
     EXPECT_EQ(Main::Services::BalanceService(cache).Balance(), 0);
+}
+
+TEST(WalletTest, TheBalanceStopsAtItsLimitsInsteadOfWrapping)
+{
+    constexpr int most = std::numeric_limits<std::int32_t>::max();
+    constexpr int least = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        int balance;
+        int amount;
+        int after;
+    } cases[] = {{most, 1, most}, {most - 1, 1, most}, {0, most, most}, {least, -1, least}, {least, least, least},
+        {most, least, -1}, {-3, -most, least}};
+    for (const auto& c : cases) {
+        auto cache = std::make_shared<RuntimeCacheService>(Progress::PlayerProgressData::New("u1", "", "")->WithBalance(c.balance),
+            GameMode::Default);
+        Main::Services::BalanceService wallet(cache);
+        std::vector<int> announced;
+        auto subscription = wallet.BalanceChanged().Subscribe([&](int balance) { announced.push_back(balance); });
+        wallet.Add(c.amount);
+        EXPECT_EQ(wallet.Balance(), c.after) << c.balance << " + " << c.amount;
+        EXPECT_EQ(announced, (std::vector<int>{c.after})) << c.balance << " + " << c.amount;
+    }
 }
