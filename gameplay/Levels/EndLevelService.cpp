@@ -50,21 +50,24 @@ void EndLevelService::LoseLevel()
 {
     if (!_isLevelStarted || _isLevelEnded)
         return;
+    // Ended before anyone hears of it: a handler that leaves the scene disposes this service,
+    // and that must not end the level a second time.
+    _isLevelEnded = true;
     _triggerEntered.Reset();
     _parameters.HealthService->TrySpend(1);
     _levelEnded.Raise(Levels::LevelResult::Lose);
-    _isLevelEnded = true;
 }
 
 void EndLevelService::WinLevel()
 {
     if (!_isLevelStarted || _isLevelEnded)
         return;
+    // Ended first, for the same reason as a loss.
+    _isLevelEnded = true;
     _triggerEntered.Reset();
     _parameters.RuntimeCacheService->SetLastOpenedLevelId(_parameters.RuntimeCacheService->CurrentLevelId());
     _levelEnded.Raise(Levels::LevelResult::Win);
     _parameters.CoroutineRunner->StartCoroutine(WinJingle(_parameters.MusicService, _parameters.SoundService));
-    _isLevelEnded = true;
 }
 
 void EndLevelService::Dispose()

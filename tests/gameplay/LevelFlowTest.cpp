@@ -170,4 +170,29 @@ TEST_F(LevelFlowTest, LeavingBeforeTheFirstTapChangesNothing)
     EXPECT_EQ(health->CurrentHealth(), 3);
 }
 
+// Leaving the level scene from a handler of the level's end, as the way back to the menu does:
+// the scene change disposes the end-of-level service while its event is still being raised.
+class LeavingAtTheEndTest : public LevelFlowTest, public ::testing::WithParamInterface<LevelResult> {};
+
+TEST_P(LeavingAtTheEndTest, AHandlerThatLeavesTheSceneDoesNotEndTheLevelASecondTime)
+{
+    const bool win = GetParam() == LevelResult::Win;
+    Build();
+    Record();
+    auto leave = endLevel->LevelEnded().Subscribe(
+        [](LevelResult) { Infrastructure::Services::Container().Unregister<Main::Services::IEndLevelService>(); });
+    Tap();
+    if (win)
+        endLevel->WinLevel();
+    else
+        endLevel->LoseLevel();
+    EXPECT_EQ(events, (std::vector<std::string>{"started", win ? "win" : "lose"}));
+    EXPECT_FALSE(endLevel->IsForceQuit());
+    EXPECT_EQ(health->CurrentHealth(), win ? 3 : 2) << "a loss costs one life, a win none";
+    EXPECT_FALSE(Infrastructure::Services::Container().IsRegistered<Main::Services::IEndLevelService>());
+}
+
+INSTANTIATE_TEST_SUITE_P(WinAndLoss, LeavingAtTheEndTest, ::testing::Values(LevelResult::Win, LevelResult::Lose),
+    [](const ::testing::TestParamInfo<LevelResult>& info) { return info.param == LevelResult::Win ? "Win" : "Loss"; });
+
 } // namespace Morvane::Tests
