@@ -17,9 +17,11 @@ std::string BoxList(const SharedArray<std::string>& ids)
 
 } // namespace
 
+std::shared_ptr<LevelProgressData> LevelProgressData::Create() { return std::make_shared<LevelProgressData>(ConstructionKey{}); }
+
 std::shared_ptr<LevelProgressData> LevelProgressData::New(OptionalString levelId, OptionalString stageId)
 {
-    auto level = std::make_shared<LevelProgressData>();
+    auto level = Create();
     level->LevelId = std::move(levelId);
     level->StageId = std::move(stageId);
     level->MaxCollectedCoinsAmount = 0;

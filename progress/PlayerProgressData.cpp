@@ -47,9 +47,11 @@ std::string IdsBlock(const SharedArray<std::string>& ids)
 
 } // namespace
 
+std::shared_ptr<PlayerProgressData> PlayerProgressData::Create() { return std::make_shared<PlayerProgressData>(ConstructionKey{}); }
+
 std::shared_ptr<PlayerProgressData> PlayerProgressData::New(OptionalString userId, OptionalString userPhoneDigits, OptionalString userName)
 {
-    auto progress = std::make_shared<PlayerProgressData>();
+    auto progress = Create();
     progress->UserId = std::move(userId);
     progress->UserPhoneDigits = std::move(userPhoneDigits);
     progress->UserName = std::move(userName);

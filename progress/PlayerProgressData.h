@@ -14,8 +14,19 @@
 namespace Source::Scripts::Progress {
 
 // Everything the game remembers about the player. Fields are in the order of the save file.
+// A record only exists as a shared object, made by New or Create: the setters hand back the
+// very record they wrote, which needs an owner to share it with.
 class PlayerProgressData : public std::enable_shared_from_this<PlayerProgressData> {
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
 public:
+    // For the factories only (the key is theirs); use New or Create.
+    explicit PlayerProgressData(ConstructionKey) {}
+    PlayerProgressData(const PlayerProgressData&) = delete;
+    PlayerProgressData& operator=(const PlayerProgressData&) = delete;
+
     OptionalString UserId;
     OptionalString UserPhoneDigits;
     OptionalString UserName;
@@ -30,6 +41,9 @@ public:
 
     // A first start: 0 coins, 3 lives, nothing spent or opened, every array empty (not null).
     static std::shared_ptr<PlayerProgressData> New(OptionalString userId, OptionalString userPhoneDigits, OptionalString userName);
+    // A blank record: every value absent and every array null, for readers of saved progress
+    // to fill field by field.
+    static std::shared_ptr<PlayerProgressData> Create();
 
     // Each setter writes one field of this record and returns this same record; arrays are
     // stored as given, not copied.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "progress/DateTimeUtils.h"
 #include "progress/PlayerProgressData.h"
@@ -111,6 +112,32 @@ TEST(ProgressRecordsTest, SettersWriteTheRecordItselfAndKeepTheArrayGiven)
     EXPECT_EQ(level->WithAttemptsUsed(2)->WithCoinsCollected(7), level);
     EXPECT_EQ(level->Attempts, 2);
     EXPECT_EQ(level->MaxCollectedCoinsAmount, 7);
+}
+
+TEST(ProgressRecordsTest, RecordsExistOnlyAsSharedObjectsSoEverySetterCanHandThemBack)
+{
+    // A record standing alone (made directly, or copied out of a shared one) would have no
+    // owner for its setters to share.
+    EXPECT_FALSE(std::is_default_constructible_v<PlayerProgressData>);
+    EXPECT_FALSE(std::is_copy_constructible_v<PlayerProgressData>);
+    EXPECT_FALSE(std::is_move_constructible_v<PlayerProgressData>);
+    EXPECT_FALSE(std::is_default_constructible_v<LevelProgressData>);
+    EXPECT_FALSE(std::is_copy_constructible_v<LevelProgressData>);
+    EXPECT_FALSE(std::is_move_constructible_v<LevelProgressData>);
+
+    // The blank records that readers of saved progress fill: nothing present, arrays absent.
+    const auto progress = PlayerProgressData::Create();
+    EXPECT_FALSE(progress->UserId || progress->Balance || progress->Lives || progress->LastLifeSpentAt);
+    EXPECT_FALSE(progress->StagesSettings || progress->LevelsProgressData || progress->CompletedStagesIds
+        || progress->CollectedPromoCodes);
+    EXPECT_EQ(progress->WithLives(2)->WithBalance(7)->WithUserName("Ира"), progress);
+    EXPECT_EQ(progress->Lives, 2);
+
+    const auto level = LevelProgressData::Create();
+    EXPECT_FALSE(level->LevelId || level->MaxCollectedCoinsAmount || level->Attempts || level->IsPassed);
+    EXPECT_FALSE(level->CollectedLivesBoxesIds || level->CollectedCoinsBoxesIds);
+    EXPECT_EQ(level->WithPassed(true)->WithAttemptsUsed(1), level);
+    EXPECT_EQ(level->IsPassed, true);
 }
 
 TEST(ProgressRecordsTest, LookupsFindTheFirstMatchOrAnswerSafely)
