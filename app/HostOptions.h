@@ -21,10 +21,13 @@ struct HostOptions {
     int windowWidth = 1280;
     int windowHeight = 720;
     int frameRate = -1;
+    // Frames as fast as they can be run, each counted as 1/60 s (for simulation).
+    bool unpaced = false;
     bool help = false;
 };
 
-// Reads the arguments; throws std::invalid_argument with the reason for a bad one.
+// Reads the arguments; throws std::invalid_argument with the reason for a bad one, also for a
+// file or folder that the host would only find missing once the game runs.
 HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultContent, const std::string& defaultFont);
 const char* HostUsage();
 

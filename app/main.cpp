@@ -16,6 +16,8 @@
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessDevices.h"
+#include "platform/headless/RecordingSystem.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlSystem.h"
@@ -40,12 +42,14 @@ void InstallHostBridge(const HostOptions& options, platform::Engine& engine)
 }
 
 // The devices of the chosen backend: a window with sound, or none (the game goes on silent when
-// the sound card cannot be opened).
-platform::EngineDevices ChooseDevices(const HostOptions& options)
+// the sound card cannot be opened). Headless, the system's quit request ends the host.
+platform::EngineDevices ChooseDevices(const HostOptions& options, const std::shared_ptr<platform::RecordingSystem>& headlessSystem)
 {
     platform::EngineDevices devices = platform::headless::Devices();
-    if (options.headless)
+    if (options.headless) {
+        devices.system = headlessSystem;
         return devices;
+    }
     devices.system = std::make_shared<platform::sdl::SdlSystem>();
     try {
         devices.audio = std::make_shared<platform::sdl::SdlAudioDevice>();
@@ -58,8 +62,10 @@ platform::EngineDevices ChooseDevices(const HostOptions& options)
 int Run(const HostOptions& options)
 {
     std::filesystem::create_directories(options.dataDir);
-    platform::Engine engine(ChooseDevices(options), std::make_shared<platform::ResourceStore>(options.contentDir));
+    const auto headlessSystem = std::make_shared<platform::RecordingSystem>();
+    platform::Engine engine(ChooseDevices(options, headlessSystem), std::make_shared<platform::ResourceStore>(options.contentDir));
     engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
+    engine.Time().SetTargetFrameRate(options.frameRate);
     InstallHostBridge(options, engine);
 
     std::unique_ptr<platform::sdl::SdlBackend> window;
@@ -77,14 +83,30 @@ int Run(const HostOptions& options)
     std::cout << "Morvane: the game's scenes are not built yet; showing the gallery of its sprites and widgets."
               << (options.headless ? " (headless)" : "") << std::endl;
 
+    // Without a display there is no vertical sync to follow: a headless host keeps 60 frames a
+    // second unless the game asks for another rate, or runs unpaced for simulation.
+    platform::FramePacer headlessPacer;
+    auto nextFrameSeconds = [&] {
+        if (window)
+            return window->WaitForNextFrame();
+        if (options.unpaced)
+            return 1.0 / 60.0;
+        const int rate = engine.Time().TargetFrameRate();
+        return headlessPacer.WaitForNextFrame(rate > 0 ? rate : 60);
+    };
+
     long frame = 0;
-    while (!engine.QuitRequested() && (!options.frames || frame < *options.frames)) {
+    while (!engine.QuitRequested() && !headlessSystem->QuitRequested() && (!options.frames || frame < *options.frames)) {
         ++frame;
         if (window && !options.screenshot.empty() && options.frames && frame == *options.frames)
             window->RequestScreenshot(options.screenshot);
-        engine.Frame(window ? window->WaitForNextFrame() : 1.0 / 60.0);
+        engine.Frame(nextFrameSeconds());
     }
     platform::HostBridge::Install(nullptr);
+    if (window && !options.screenshot.empty() && window->ScreenshotWritten() != true) {
+        std::cerr << "morvane: the screenshot '" << options.screenshot << "' was not written\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -97,10 +119,6 @@ int main(int argc, char** argv)
         if (options.help) {
             std::cout << morvane::host::HostUsage();
             return 0;
-        }
-        if (!options.screenshot.empty() && !options.frames) {
-            std::cerr << "morvane: --screenshot needs --frames N (the frame to capture)\n";
-            return 2;
         }
         return Run(options);
     } catch (const std::invalid_argument& error) {

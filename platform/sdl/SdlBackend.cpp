@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cmath>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -22,11 +21,20 @@ SdlBackend::SdlBackend(Engine& engine, WindowSettings settings) : _engine(engine
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("The window cannot be opened: ") + SDL_GetError());
+    // SDL falls back on drivers that draw into memory when it finds no display; a player would
+    // see nothing, so that is only right when asked for (the tests ask for the dummy driver).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        throw std::runtime_error("No display was found: set DISPLAY, or run with --headless");
+    }
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _settings.width,
         _settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window)
         throw std::runtime_error(std::string("The window cannot be opened: ") + SDL_GetError());
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (_settings.targetFrameRate < 0 ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _vsync = _settings.targetFrameRate < 0;
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     _renderer = SDL_CreateRenderer(_window, -1, flags);
     if (!_renderer)
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -38,7 +46,6 @@ SdlBackend::SdlBackend(Engine& engine, WindowSettings settings) : _engine(engine
     _painter = std::make_unique<SdlPainter>(_renderer, *_text);
     _engine.Time().SetTargetFrameRate(_settings.targetFrameRate);
     _engine.SetBackend(this);
-    _lastFrame = SDL_GetPerformanceCounter();
 }
 
 SdlBackend::~SdlBackend()
@@ -152,7 +159,7 @@ void SdlBackend::Render()
     SDL_RenderClear(_renderer);
     _painter->Paint(_engine);
     if (!_screenshot.empty()) {
-        SaveScreenshot(_screenshot);
+        _screenshotWritten = SaveScreenshot(_screenshot);
         _screenshot.clear();
     }
     SDL_RenderPresent(_renderer);
@@ -161,18 +168,14 @@ void SdlBackend::Render()
 double SdlBackend::WaitForNextFrame()
 {
     // The game sets the rate it wants as it goes (60 in a level); the window's setting was only
-    // the first value.
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (const int rate = _engine.Time().TargetFrameRate(); rate > 0) {
-        const double wanted = 1.0 / rate;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _lastFrame) / frequency;
-        if (spent < wanted)
-            SDL_Delay(static_cast<Uint32>(std::ceil((wanted - spent) * 1000)));
+    // the first value. At -1 the renderer's vertical sync keeps the display's pace; at a rate of
+    // the game's own, sync is off so that the two waits do not add up.
+    const int rate = _engine.Time().TargetFrameRate();
+    if (const bool followDisplay = rate <= 0; followDisplay != _vsync) {
+        SDL_RenderSetVSync(_renderer, followDisplay ? 1 : 0);
+        _vsync = followDisplay;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - _lastFrame) / frequency;
-    _lastFrame = now;
-    return elapsed;
+    return _pacer.WaitForNextFrame(rate);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& file) const

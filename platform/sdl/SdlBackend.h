@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/engine/FramePacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -44,6 +46,8 @@ public:
     double WaitForNextFrame();
     // Writes the next frame, as the window shows it, to a PNG file.
     void RequestScreenshot(std::string file) { _screenshot = std::move(file); }
+    // Whether the last screenshot asked for was written; nothing until one was drawn.
+    std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
 private:
     bool SaveScreenshot(const std::string& file) const;
@@ -58,8 +62,10 @@ private:
     std::vector<Touch> _touches;
     std::map<long long, int> _fingerIds;
     bool _mouseDown = false;
-    unsigned long long _lastFrame = 0;
+    FramePacer _pacer;
+    bool _vsync = false; // the renderer waits for the display
     std::string _screenshot;
+    std::optional<bool> _screenshotWritten;
 };
 
 } // namespace platform::sdl

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/Texture.h"
@@ -15,9 +19,14 @@ extern char** environ;
 
 namespace {
 
-// Runs the desktop host on SDL's dummy video and audio drivers (a real window and renderer,
-// drawn in memory) and returns its exit code.
-int RunHost(const std::vector<std::string>& arguments)
+struct HostRun {
+    int exitCode = -1;
+    std::string errors; // what it wrote to stderr
+};
+
+// Runs the desktop host, by default on SDL's dummy video and audio drivers (a real window and
+// renderer, drawn in memory); `display` false leaves it with no display and no driver asked for.
+HostRun RunHost(const std::vector<std::string>& arguments, bool display = true)
 {
     std::vector<std::string> command{MORVANE_HOST_EXECUTABLE};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -25,26 +34,43 @@ int RunHost(const std::vector<std::string>& arguments)
     for (auto& part : command)
         argv.push_back(part.data());
     argv.push_back(nullptr);
-    std::vector<std::string> variables{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-    for (char** variable = environ; *variable; ++variable)
-        variables.emplace_back(*variable);
+    std::vector<std::string> variables{"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    if (display)
+        variables.emplace_back("SDL_VIDEODRIVER=dummy");
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        const bool names = [&](std::string_view name) { return text.starts_with(std::string(name) + "="); }("SDL_VIDEODRIVER");
+        if (!names && !text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY="))
+            variables.push_back(text);
+    }
     std::vector<char*> envp;
     for (auto& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
+
+    const auto errorsFile = std::filesystem::temp_directory_path() / ("morvane-host-" + std::to_string(getpid()) + ".err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    HostRun run;
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream errors(errorsFile);
+    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errorsFile);
+    return run;
 }
 
 std::shared_ptr<platform::Texture> Screenshot(const std::string& window)
 {
     const auto file = std::filesystem::temp_directory_path() / ("morvane-gallery-" + window + ".png");
     std::filesystem::remove(file);
-    EXPECT_EQ(RunHost({"--frames", "30", "--screenshot", file.string(), "--window", window}), 0);
+    EXPECT_EQ(RunHost({"--frames", "30", "--screenshot", file.string(), "--window", window}).exitCode, 0);
     std::ifstream stream(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     return platform::DecodeImage(bytes);
@@ -110,10 +136,53 @@ TEST(DesktopHostTest, AnotherAspectRatioIsLetterboxedWithBars)
     EXPECT_GT(sky.b, 150) << "the canvas starts below the bar";
 }
 
-TEST(DesktopHostTest, BadOptionsAreRefusedWithTheUsage)
+// Each of these would fail only later, or look like success with nothing shown.
+TEST(DesktopHostTest, BadOptionsAndMissingFilesAreRefusedBeforeTheWindowOpens)
 {
-    EXPECT_EQ(RunHost({"--window", "wide"}), 2);
-    EXPECT_EQ(RunHost({"--unknown"}), 2);
-    EXPECT_EQ(RunHost({"--headless", "--screenshot", "x.png", "--frames", "2"}), 2);
-    EXPECT_EQ(RunHost({"--headless", "--frames", "3"}), 0);
+    const auto empty = std::filesystem::temp_directory_path() / "morvane-empty-content";
+    std::filesystem::create_directories(empty);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+    } cases[] = {
+        {{"--window", "wide"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "1280x720x3"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "1280x7"}, "the height of --window"},
+        {{"--unknown"}, "unknown option '--unknown'"},
+        {{"--frame-rate", "0"}, "--frame-rate takes -1"},
+        {{"--headless", "--screenshot", "x.png", "--frames", "2"}, "--screenshot needs a window"},
+        {{"--screenshot", "x.png"}, "--screenshot needs --frames"},
+        {{"--frames", "2", "--screenshot", "/no/such/folder/x.png"}, "the screenshot's folder '/no/such/folder'"},
+        {{"--font", "/no/such/font.ttf", "--frames", "2"}, "the font '/no/such/font.ttf' does not exist"},
+        {{"--headless", "--content", "/no/such/content"}, "the content folder '/no/such/content' does not exist"},
+        {{"--headless", "--content", empty.string()}, "holds no stages"},
+        {{"--headless", "--ca-file", "/no/such/ca.pem"}, "the certificate authority file"},
+        {{"--unpaced", "--frames", "2"}, "--unpaced runs without a window"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        const HostRun run = RunHost(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.front();
+        EXPECT_NE(run.errors.find(reason), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("usage: morvane"), std::string::npos) << arguments.front();
+    }
+    EXPECT_EQ(RunHost({"--headless", "--frames", "3"}).exitCode, 0);
+    EXPECT_EQ(RunHost({"--help"}).exitCode, 0);
+}
+
+TEST(DesktopHostTest, WithNoDisplayTheHostSaysSoInsteadOfDrawingNowhere)
+{
+    const HostRun run = RunHost({"--frames", "3"}, false);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("No display was found"), std::string::npos) << run.errors;
+}
+
+// Headless frames keep the game's rate unless the host is asked to run unpaced. The bound is
+// what pacing promises (30 frames at 60 a second cannot end before half a second), not a
+// measure of speed.
+TEST(DesktopHostTest, HeadlessFramesArePacedUnlessAskedNotTo)
+{
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunHost({"--headless", "--frames", "30"}).exitCode, 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(29 * 1000 / 60));
+    EXPECT_EQ(RunHost({"--headless", "--unpaced", "--frames", "30"}).exitCode, 0);
 }
