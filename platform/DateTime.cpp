@@ -91,10 +91,22 @@ DateTime DateTime::FromUnixSeconds(std::int64_t seconds)
     return DateTime(UnixEpochTicks + seconds * TimeSpan::TicksPerSecond, DateTimeKind::Utc);
 }
 
+std::int64_t DateTime::UtcOffsetTicks() const
+{
+    return _utcOffsetTicks != OffsetUnknown ? _utcOffsetTicks : _ticks - LocalToUtcTicks(_ticks);
+}
+
+bool DateTime::operator==(const DateTime& other) const
+{
+    return _ticks == other._ticks && _kind == other._kind && (_kind != DateTimeKind::Local || UtcOffsetTicks() == other.UtcOffsetTicks());
+}
+
 DateTime DateTime::ToUniversalTime() const
 {
     if (_kind == DateTimeKind::Utc)
         return *this;
+    if (_kind == DateTimeKind::Local)
+        return DateTime(_ticks - UtcOffsetTicks(), DateTimeKind::Utc);
     return DateTime(LocalToUtcTicks(_ticks), DateTimeKind::Utc);
 }
 
@@ -102,7 +114,8 @@ DateTime DateTime::ToLocalTime() const
 {
     if (_kind == DateTimeKind::Local)
         return *this;
-    return DateTime(_ticks + LocalOffsetAtUtc(_ticks).Ticks(), DateTimeKind::Local);
+    const TimeSpan offset = LocalOffsetAtUtc(_ticks);
+    return DateTime(_ticks + offset.Ticks(), offset);
 }
 
 std::int64_t DateTime::ToUnixSeconds() const
@@ -132,8 +145,7 @@ std::string DateTime::ToIsoString() const
     if (_kind == DateTimeKind::Utc) {
         text += 'Z';
     } else if (_kind == DateTimeKind::Local) {
-        const std::int64_t offsetMinutes =
-            (_ticks - LocalToUtcTicks(_ticks)) / (TimeSpan::TicksPerSecond * 60);
+        const std::int64_t offsetMinutes = UtcOffsetTicks() / (TimeSpan::TicksPerSecond * 60);
         const std::int64_t magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
         length = std::snprintf(buffer, sizeof buffer, "%c%02lld:%02lld", offsetMinutes < 0 ? '-' : '+',
             static_cast<long long>(magnitude / 60), static_cast<long long>(magnitude % 60));
@@ -151,7 +163,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text)
         || !ReadNumber(text, pos, 2, hour) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, minute)
         || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, second))
         return std::nullopt;
-    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
+    if (year < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year{year},
         std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{static_cast<unsigned>(day)}};
@@ -187,12 +199,21 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text)
     ++pos;
     int offsetHours, offsetMinutes;
     if (!ReadNumber(text, pos, 2, offsetHours) || !Expect(text, pos, ':')
-        || !ReadNumber(text, pos, 2, offsetMinutes) || pos != text.size() || offsetHours > 14 || offsetMinutes > 59)
+        || !ReadNumber(text, pos, 2, offsetMinutes) || pos != text.size() || offsetMinutes > 59
+        || offsetHours * 60 + offsetMinutes > 14 * 60)
         return std::nullopt;
     std::int64_t offsetTicks = (offsetHours * 60LL + offsetMinutes) * 60 * TimeSpan::TicksPerSecond;
     if (negative)
         offsetTicks = -offsetTicks;
-    return DateTime(wallClock._ticks - offsetTicks, DateTimeKind::Utc).ToLocalTime();
+    // Both the instant and its local wall-clock time must stay within the years 1 to 9999, or
+    // the value could not be written back as text.
+    const std::int64_t utcTicks = wallClock._ticks - offsetTicks;
+    if (utcTicks < 0 || utcTicks > MaxTicks)
+        return std::nullopt;
+    const DateTime local = DateTime(utcTicks, DateTimeKind::Utc).ToLocalTime();
+    if (local._ticks < 0 || local._ticks > MaxTicks)
+        return std::nullopt;
+    return local;
 }
 
 std::string DateTime::ToGeneralString() const

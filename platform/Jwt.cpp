@@ -56,8 +56,11 @@ JwtSubject ReadJwtSubject(std::string_view token)
     const Json* subject = claims->Find("sub");
     if (!subject || subject->IsNull())
         return JwtSubject{true, std::nullopt, {}};
+    // Some issuers write a numeric user id as a number; it names the same user as its digits.
+    if (subject->IsNumber())
+        return JwtSubject{true, subject->Dump(), {}};
     if (!subject->IsString())
-        return Unreadable("its subject is not text");
+        return Unreadable("its subject is neither text nor a number");
     return JwtSubject{true, subject->AsString(), {}};
 }
 

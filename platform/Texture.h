@@ -31,11 +31,17 @@ private:
     TextureFilter _filter = TextureFilter::Bilinear;
 };
 
-// Decodes an encoded picture (PNG, JPEG, SVG). Null when the bytes are not a picture.
+// The widest and tallest picture the game decodes (a 4096 x 4096 picture is 64 MiB of pixels).
+inline constexpr std::uint32_t MaxPictureSide = 4096;
+
+// Decodes a PNG or JPEG picture (told by its signature, not by a name). Null for anything else,
+// for a picture wider or taller than MaxPictureSide (refused before decoding), and for broken
+// bytes.
 std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes);
 
 class Sprite;
-// A content sprite from a picture file, at 100 pixels per metre. Null when it cannot be read.
+// A content sprite from one of the game's own picture files (SVG or any format SDL_image reads),
+// at 100 pixels per metre. Null when it cannot be read.
 std::shared_ptr<Sprite> DecodeSpriteFile(const std::filesystem::path& file, const std::string& name);
 
 } // namespace platform

@@ -42,8 +42,9 @@ float WireReader::Float(std::string_view name) const
     const platform::Json* value = Find(name);
     if (!value)
         return 0;
-    if (!value->IsNumber())
-        Fail(name, "a number");
+    // Past the float's range the cast is undefined (and would come out as infinity).
+    if (!value->IsNumber() || std::abs(value->AsNumber()) > std::numeric_limits<float>::max())
+        Fail(name, "a number within a 32-bit float's range");
     return static_cast<float>(value->AsNumber());
 }
 

@@ -27,7 +27,6 @@ class SdlBackendTest : public ::testing::Test {
 protected:
     SdlBackendTest()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         engine.Scenes().Register(0, "Menu", [](Scene&) {});
         engine.Scenes().LoadScene(0);
     }
@@ -54,6 +53,10 @@ protected:
         return event;
     }
 
+    // SDL's window in memory, asked for before the backend opens it.
+    struct DummyVideo {
+        DummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    } dummyVideo;
     Engine engine{headless::Devices()};
     sdl::SdlBackend backend{engine, {"Morvane test", 960, 540, 60, ""}};
 };

@@ -83,3 +83,40 @@ TEST(DateTimeTest, UnixSecondsAndGeneralForm)
     EXPECT_EQ(value.ToUnixSeconds(), 1'714'558'830);
     EXPECT_EQ(value.ToGeneralString(), "05/01/2024 10:20:30");
 }
+
+// Text that reads as a date but could not be written back: year 0, offsets past 14 hours, and
+// dates that leave the years 1 to 9999 once the offset (or the local zone) is applied.
+TEST(DateTimeTest, DatesOutsideTheCalendarAreRefused)
+{
+    ScopedTimeZone moscow("MSK-3");
+    for (const char* text : {"0000-01-01T00:00:00Z", "0000-06-01T00:00:00", "2024-05-01T10:20:30+14:01",
+             "2024-05-01T10:20:30-15:00", "0001-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00",
+             "9999-12-31T22:00:00+00:00"})
+        EXPECT_FALSE(DateTime::ParseIso(text)) << text;
+    for (const char* text : {"2024-05-01T10:20:30+14:00", "2024-05-01T10:20:30-14:00", "9999-12-31T23:59:59Z"})
+        EXPECT_TRUE(DateTime::ParseIso(text)) << text;
+}
+
+// In the hour a clock goes back, the same wall-clock time happens twice; a local value keeps
+// which of the two it is, through its text and back to UTC.
+TEST(DateTimeTest, ALocalValueInTheRepeatedHourKeepsWhichHourItIs)
+{
+    ScopedTimeZone newYork("America/New_York");
+    const struct {
+        DateTime utc;
+        const char* localText;
+    } cases[] = {
+        {DateTime::FromParts(2024, 11, 3, 5, 30, 0, DateTimeKind::Utc), "2024-11-03T01:30:00-04:00"},
+        {DateTime::FromParts(2024, 11, 3, 6, 30, 0, DateTimeKind::Utc), "2024-11-03T01:30:00-05:00"},
+    };
+    for (const auto& [utc, localText] : cases) {
+        const DateTime local = utc.ToLocalTime();
+        EXPECT_EQ(local.ToIsoString(), localText);
+        EXPECT_EQ(local.ToUniversalTime(), utc) << localText;
+        const auto parsed = DateTime::ParseIso(localText);
+        ASSERT_TRUE(parsed) << localText;
+        EXPECT_EQ(*parsed, local) << localText;
+        EXPECT_EQ(parsed->ToUniversalTime(), utc) << localText;
+    }
+    EXPECT_NE(cases[0].utc.ToLocalTime(), cases[1].utc.ToLocalTime()) << "same wall clock, different instants";
+}

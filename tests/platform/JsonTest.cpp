@@ -85,3 +85,20 @@ TEST(JsonTest, RepeatedNamesKeepTheLastValueInTheFirstPlace)
     ASSERT_TRUE(json);
     EXPECT_EQ(json->Dump(), R"({"a":3,"b":2})");
 }
+
+// An answer of one object with a great many members (what a hostile server may send) reads
+// whole, with the last of repeated names winning; the reader indexes names as it goes instead
+// of comparing each new name with all earlier ones.
+TEST(JsonTest, AnObjectOfManyMembersReadsWhole)
+{
+    constexpr int Members = 200'000;
+    std::string text = "{";
+    for (int i = 0; i < Members; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k7\":-1}";
+    const auto json = Json::Parse(text);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->Members().size(), static_cast<std::size_t>(Members));
+    EXPECT_EQ(json->Find("k7")->AsInteger(), -1);
+    EXPECT_EQ(json->Members().back().first, "k199999");
+}

@@ -56,6 +56,8 @@ TEST(RemoteConstantsTest, TheUserIdIsTheTokensSubjectWhateverItsSignature)
     const std::vector<Case> cases{
         {UnsignedToken(R"({"sub":"player-7","exp":1})"), "player-7", false},
         {UnsignedToken(R"({"name":"Ира"})"), std::nullopt, false},
+        {UnsignedToken(R"({"sub":1234567})"), "1234567", false},
+        {UnsignedToken(R"({"sub":true})"), "", true},
         {"not-a-token", "", true},
         {"a.b!.c", "", true},
         {UnsignedToken("[1,2]"), "", true},
