@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
+#include "Database.h"
 #include "Identity.h"
+#include "Jwt.h"
 #include "support/DevServerProcess.h"
 
 using Morvane::Tests::DevServerProcess;
@@ -19,6 +29,61 @@ std::int64_t Now()
 }
 
 const std::string Api = "/api/arcades/v1/trivox";
+constexpr std::string_view Base64UrlAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+const std::string ProfileUpdate = R"({"lives":1,"life_lost_at":null,"last_opened_level_id":""})";
+const std::string LevelUpdate = R"({"attempts":1,"collected_coins":1,"collected_coin_boxes_ids":null,"collected_live_boxes_ids":null})";
+
+// The JSON object padded with spaces to the size asked for: still a body that would be stored.
+std::string Padded(std::string body, std::size_t size)
+{
+    body.insert(1, size - body.size(), ' ');
+    return body;
+}
+
+// A bare TCP connection to 127.0.0.1, for clients that misbehave on purpose.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : _socket(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        _connected = connect(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        // Generous, and only so that a server that stops reading fails a test instead of hanging it.
+        const timeval wait{10, 0};
+        setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        setsockopt(_socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    }
+    ~RawConnection()
+    {
+        if (_socket >= 0)
+            close(_socket);
+    }
+    RawConnection(RawConnection&& other) noexcept
+        : _socket(std::exchange(other._socket, -1)), _connected(std::exchange(other._connected, false))
+    {
+    }
+    RawConnection& operator=(RawConnection&&) = delete;
+
+    bool Connected() const { return _connected; }
+    bool Send(std::string_view bytes) { return send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+    // Everything the server sends until it closes the connection (or goes quiet for seconds).
+    std::string ReceiveAll()
+    {
+        std::string received;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = recv(_socket, buffer, sizeof buffer, 0)) > 0)
+            received.append(buffer, static_cast<std::size_t>(got));
+        return received;
+    }
+
+private:
+    int _socket;
+    bool _connected = false;
+};
 
 // Speaks to a fresh devserver as the game would, with the identity headers of one user.
 class DevServerTest : public ::testing::Test {
@@ -52,6 +117,21 @@ protected:
     int Post(const std::string& path)
     {
         auto result = client.Post(Api + path, Identity());
+        return result ? result->status : -1;
+    }
+
+    // Sends the body in chunks of 4 KiB, with no length given up front.
+    int PutChunked(const std::string& path, const std::string& body)
+    {
+        auto result = client.Put(Api + path, Identity(),
+            [&body](std::size_t offset, httplib::DataSink& sink) {
+                const std::size_t size = std::min<std::size_t>(4096, body.size() - offset);
+                sink.write(body.data() + offset, size);
+                if (offset + size == body.size())
+                    sink.done();
+                return true;
+            },
+            "application/json; charset=utf-8");
         return result ? result->status : -1;
     }
 
@@ -231,4 +311,256 @@ TEST(DevServerFaultsTest, FaultSwitchesAnswerWithAStatusOrDropTheConnection)
     EXPECT_EQ(status->status, 503);
     EXPECT_FALSE(client.Get(Api + "/levels")) << "the answer is cut off";
     EXPECT_TRUE(client.Get(Api + "/profile")) << "the server keeps serving";
+}
+
+TEST_F(DevServerTest, ChunkedBodiesCountAgainstTheLimitAndNothingOverItIsStored)
+{
+    const json before = GetJson("/profile");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string body;
+        std::size_t size;
+    };
+    const std::vector<Case> cases{
+        {"profile a little over the limit", "/profile", ProfileUpdate, 96 * 1024},
+        {"level over the limit", "/levels/1-1", LevelUpdate, 200 * 1024},
+        {"no such route", "/nowhere", ProfileUpdate, 96 * 1024},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PutChunked(c.path, Padded(c.body, c.size)), 413) << c.what;
+    EXPECT_EQ(GetJson("/profile"), before);
+    EXPECT_EQ(GetJson("/levels"), json::parse(R"({"levels":[]})"));
+
+    // Far over the limit the server stops reading and ends the connection, after its answer.
+    RawConnection flood(server.Port());
+    ASSERT_TRUE(flood.Connected());
+    const httplib::Headers identity = Identity();
+    std::string head = "PUT " + Api + "/profile HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n";
+    for (const auto& [name, value] : identity)
+        head += name + ": " + value + "\r\n";
+    flood.Send(head + "\r\n");
+    const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+    for (int sent = 0; sent < 64 && flood.Send(chunk); ++sent) {
+    }
+    EXPECT_EQ(flood.ReceiveAll().rfind("HTTP/1.1 413", 0), 0u);
+    EXPECT_EQ(GetJson("/profile"), before);
+
+    // Within the limit a chunked body is as good as any other.
+    EXPECT_EQ(PutChunked("/profile", Padded(ProfileUpdate, 32 * 1024)), 204);
+    EXPECT_EQ(GetJson("/profile")["lives"], 1);
+}
+
+TEST_F(DevServerTest, CompressedBodiesAreRefusedWhateverTheySay)
+{
+    const json before = GetJson("/profile");
+    // A few kilobytes of gzip that inflate to megabytes, and one that stays small.
+    for (const std::size_t size : {std::size_t{8} << 20, std::size_t{1024}}) {
+        httplib::Client compressing(server.BaseUrl());
+        compressing.set_compress(true);
+        auto result = compressing.Put(Api + "/profile", Identity(), Padded(ProfileUpdate, size), "application/json; charset=utf-8");
+        ASSERT_TRUE(result) << size;
+        EXPECT_EQ(result->status, 415) << size;
+        EXPECT_TRUE(json::parse(result->body, nullptr, false).contains("error")) << result->body;
+    }
+    for (const char* coding : {"deflate", "br", "GZIP", "x-unheard-of"}) {
+        httplib::Headers headers = Identity();
+        headers.emplace("Content-Encoding", coding);
+        auto result = client.Put(Api + "/profile", headers, Padded(ProfileUpdate, 512), "application/json; charset=utf-8");
+        ASSERT_TRUE(result) << coding;
+        EXPECT_EQ(result->status, 415) << coding;
+    }
+    EXPECT_EQ(GetJson("/profile"), before);
+
+    httplib::Headers identity = Identity();
+    identity.emplace("Content-Encoding", "identity");
+    auto plain = client.Put(Api + "/profile", identity, Padded(ProfileUpdate, 512), "application/json; charset=utf-8");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 204) << "identity is no compression";
+}
+
+TEST_F(DevServerTest, OnlyDateTimesTheGameCanReadAreStored)
+{
+    // Whatever is stored comes back with the profile, where the game's reader must take it.
+    const auto putLifeLostAt = [this](const std::string& text) {
+        return Put("/profile", json{{"lives", 2}, {"life_lost_at", text}, {"last_opened_level_id", ""}}.dump());
+    };
+    for (const char* text : {"2026-99-99T99:99:99Z", "2026-01-02T03:04:05Z<script>", "2026-13-01T00:00:00Z",
+             "2025-02-29T00:00:00Z", "2026-04-31T10:00:00Z", "2026-01-02T24:00:00Z", "2026-01-02T03:60:00Z",
+             "2026-01-02T03:04:60Z", "2026-01-02 03:04:05Z", "2026-01-02T03:04:05z", "2026-01-02T03:04:05.Z",
+             "2026-01-02T03:04:05+0300", "2026-01-02T03:04:05+15:00", "2026-01-02T03:04:05Z ", "2026-01-02T03:04", ""})
+        EXPECT_EQ(putLifeLostAt(text), 400) << '"' << text << '"';
+    EXPECT_TRUE(GetJson("/profile")["life_lost_at"].is_null());
+
+    for (const char* text : {"2024-02-29T23:59:59Z", "2026-01-02T03:04:05", "2026-01-02T03:04:05.1234567Z", "2026-01-02T03:04:05-05:30"}) {
+        EXPECT_EQ(putLifeLostAt(text), 204) << text;
+        EXPECT_EQ(GetJson("/profile")["life_lost_at"], text) << "stored as sent";
+    }
+}
+
+TEST(Base64UrlTest, OnlyTheCanonicalSpellingDecodes)
+{
+    // One and two bytes leave four and two spare bits in the last character; any of them set
+    // spells the same bytes another way.
+    for (const std::string bytes : {"\xfb", "\x01\xff", "abc", "token"}) {
+        const std::string text = devserver::Base64UrlEncode(bytes);
+        EXPECT_EQ(devserver::Base64UrlDecode(text), bytes);
+        const int spareBits = (6 - static_cast<int>(bytes.size() * 8 % 6)) % 6;
+        for (std::size_t flip = 1; flip < (1u << spareBits); ++flip) {
+            std::string other = text;
+            other.back() = Base64UrlAlphabet[Base64UrlAlphabet.find(text.back()) ^ flip];
+            EXPECT_FALSE(devserver::Base64UrlDecode(other)) << other;
+        }
+    }
+}
+
+TEST_F(DevServerTest, AnyMalformedTokenIsA401WithAShortReason)
+{
+    std::ifstream secretFile(server.Folder() + "/secret");
+    std::string secret;
+    std::getline(secretFile, secret);
+    const auto encode = [](const std::string& text) { return devserver::Base64UrlEncode(text); };
+    const std::string payload = encode(R"({"sub":"player-1"})");
+    const std::string someSignature = encode("0123456789abcdef0123456789abcdef");
+    const std::int64_t now = Now();
+
+    std::vector<std::pair<std::string, std::string>> tokens{
+        {"alg a number", encode(R"({"alg":256,"typ":"JWT"})") + "." + payload + "." + someSignature},
+        {"alg null", encode(R"({"alg":null})") + "." + payload + "." + someSignature},
+        {"alg a list", encode(R"({"alg":["HS256"]})") + "." + payload + "." + someSignature},
+        {"alg none", encode(R"({"alg":"none"})") + "." + payload + "."},
+        {"header a list", encode("[1]") + "." + payload + "." + someSignature},
+        {"header no JSON", encode("{\"alg\":") + "." + payload + "." + someSignature},
+        {"sub a number", devserver::SignToken(json{{"sub", 7}}, secret)},
+        {"claims a list", devserver::SignToken(json::array({"player-1"}), secret)},
+        {"exp as text", devserver::SignToken(json{{"sub", "player-1"}, {"exp", "tomorrow"}}, secret)},
+        {"nbf in an hour", devserver::SignToken(json{{"sub", "player-1"}, {"nbf", now + 3600}}, secret)},
+        {"nbf as text", devserver::SignToken(json{{"sub", "player-1"}, {"nbf", "now"}}, secret)},
+    };
+    // The signature's last character has two spare bits: three other spellings of it.
+    for (std::size_t flip = 1; flip < 4; ++flip) {
+        std::string respelled = token;
+        respelled.back() = Base64UrlAlphabet[Base64UrlAlphabet.find(token.back()) ^ flip];
+        tokens.emplace_back("signature respelled " + std::to_string(flip), respelled);
+    }
+
+    for (const auto& [what, bad] : tokens) {
+        httplib::Headers headers = Identity(now);
+        headers.erase("Authorization");
+        headers.emplace("Authorization", "Bearer " + bad);
+        auto result = client.Get(Api + "/profile", headers);
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(result->status, 401) << what << ": " << result->body;
+        const json body = json::parse(result->body, nullptr, false);
+        ASSERT_TRUE(body.is_object() && body.contains("error") && body["error"].is_string()) << what << ": " << result->body;
+        EXPECT_LT(body["error"].get<std::string>().size(), 60u) << what;
+        EXPECT_FALSE(result->has_header("EXCEPTION_WHAT")) << what;
+    }
+
+    // The same claims signed as they should be are fine.
+    const auto good = devserver::SignToken(json{{"sub", "player-1"}, {"nbf", now - 10}, {"exp", now + 3600}}, secret);
+    httplib::Headers headers = Identity(now);
+    headers.erase("Authorization");
+    headers.emplace("Authorization", "Bearer " + good);
+    auto result = client.Get(Api + "/profile", headers);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << result->body;
+}
+
+TEST_F(DevServerTest, AFailureInsideAHandlerIsAFixedShortAnswer)
+{
+    ASSERT_EQ(Put("/levels/1-1", LevelUpdate), 204);
+    // A stored box list that is no JSON makes reading the levels throw.
+    devserver::Database(server.Folder() + "/game.db").Execute("UPDATE levels SET coin_boxes = '[not json'");
+
+    auto result = client.Get(Api + "/levels", Identity());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 500);
+    EXPECT_EQ(json::parse(result->body, nullptr, false), json::parse(R"({"error":"internal error"})"));
+    EXPECT_FALSE(result->has_header("EXCEPTION_WHAT"));
+    for (const auto& [name, value] : result->headers)
+        EXPECT_EQ(value.find("parse_error"), std::string::npos) << name << ": " << value;
+    EXPECT_EQ(GetJson("/profile")["id"], "player-1") << "the server goes on serving";
+}
+
+TEST_F(DevServerTest, AKeptAliveConnectionServesHundredsOfRequests)
+{
+    httplib::Client keeping(server.BaseUrl());
+    keeping.set_keep_alive(true);
+    int connections = 0;
+    keeping.set_socket_options([&connections](socket_t) { ++connections; });
+    for (int request = 0; request < 150; ++request) {
+        auto result = keeping.Get(Api + "/profile", Identity());
+        ASSERT_TRUE(result) << "request " << request;
+        ASSERT_EQ(result->status, 200) << "request " << request;
+    }
+    EXPECT_EQ(connections, 1);
+}
+
+TEST_F(DevServerTest, FortySlowClientsDoNotStarveAPlayer)
+{
+    // Twenty connect and say nothing; twenty send a request a byte at a time for as long as the
+    // test lasts.
+    std::vector<RawConnection> silent;
+    std::vector<RawConnection> trickling;
+    for (int i = 0; i < 20; ++i) {
+        silent.emplace_back(server.Port());
+        trickling.emplace_back(server.Port());
+        ASSERT_TRUE(silent.back().Connected() && trickling.back().Connected());
+    }
+    const std::string request = "GET " + Api + "/profile HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4000, 'z');
+    std::jthread trickle([&trickling, &request](std::stop_token stop) {
+        for (std::size_t at = 0; !stop.stop_requested() && at < request.size(); ++at) {
+            for (auto& connection : trickling)
+                connection.Send(request.substr(at, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+
+    // Generous: the answer takes milliseconds when a worker is free.
+    client.set_read_timeout(10);
+    auto result = client.Get(Api + "/profile", Identity());
+    ASSERT_TRUE(result) << "the player's request is answered: " << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, 200);
+}
+
+TEST(DevServerCommandTest, ServeRefusesAPortInUseOrOutOfRange)
+{
+    DevServerProcess first;
+    const std::string folder = first.Folder();
+    struct Case {
+        const char* what;
+        std::string port;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"in use", std::to_string(first.Port()), "in use"},
+        {"above 65535", "99999", "0 to 65535"},
+        {"negative", "-1", "0 to 65535"},
+        {"not a number", "80a", "0 to 65535"},
+    };
+    for (const auto& c : cases) {
+        // Generous: a refusal takes milliseconds.
+        const auto outcome = DevServerProcess::Run(
+            {"serve", "--port", c.port, "--db", folder + "/second.db", "--secret-file", folder + "/second-secret"},
+            std::chrono::seconds(10));
+        EXPECT_TRUE(outcome.exited) << c.what << ": still serving";
+        EXPECT_NE(outcome.exitCode, 0) << c.what;
+        EXPECT_NE(outcome.output.find(c.reason), std::string::npos) << c.what << ": " << outcome.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/second.db")) << "a refused server makes no database";
+    EXPECT_TRUE(httplib::Client(first.BaseUrl()).Get(Api + "/profile")) << "the first server still serves";
+}
+
+TEST(DevServerCommandTest, HelpPrintsTheUsageAndExitsCleanly)
+{
+    const std::vector<std::vector<std::string>> asks{{"--help"}, {"-h"}, {"serve", "--help"}, {"token", "--help"}};
+    for (const auto& ask : asks) {
+        const auto outcome = DevServerProcess::Run(ask);
+        ASSERT_TRUE(outcome.exited) << ask.front();
+        EXPECT_EQ(outcome.exitCode, 0) << ask.front() << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find("usage: devserver " + (ask.size() > 1 ? ask.front() : std::string("serve"))), std::string::npos)
+            << outcome.output;
+    }
+    EXPECT_EQ(DevServerProcess::Run({"bogus"}).exitCode, 2) << "an unknown command is still an error";
 }

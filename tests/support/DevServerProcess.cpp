@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -21,7 +23,7 @@ struct Child {
     FILE* output;
 };
 
-Child Spawn(const std::vector<std::string>& command)
+Child Spawn(const std::vector<std::string>& command, bool withErrors = false)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -29,6 +31,8 @@ Child Spawn(const std::vector<std::string>& command)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    if (withErrors)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<char*> argv;
     for (const auto& part : command)
@@ -61,6 +65,47 @@ std::string FirstLine(FILE* output)
 std::string DevServerProcess::Executable() { return MORVANE_DEVSERVER_EXECUTABLE; }
 
 std::string DevCertificateFolder() { return MORVANE_DEV_CERT_DIR; }
+
+DevServerProcess::Outcome DevServerProcess::Run(const std::vector<std::string>& arguments, std::chrono::seconds limit)
+{
+    std::vector<std::string> command{Executable()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Child child = Spawn(command, true);
+    Outcome outcome;
+    // Read until the child closes its output (it has ended) or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const int output = fileno(child.output);
+    bool ended = false;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd readable{output, POLLIN, 0};
+        if (poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(output, buffer, sizeof buffer);
+        if (got > 0)
+            outcome.output.append(buffer, static_cast<std::size_t>(got));
+        else
+            ended = true;
+    }
+    std::fclose(child.output);
+    // Closed output means the child has ended or is about to; otherwise the time is up.
+    int status = 0;
+    pid_t done = 0;
+    const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(ended ? 5 : 0);
+    while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < grace)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done != child.pid) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+        return outcome;
+    }
+    outcome.exited = WIFEXITED(status);
+    outcome.exitCode = outcome.exited ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
 
 DevServerProcess::DevServerProcess(std::vector<std::string> extraArguments)
 {

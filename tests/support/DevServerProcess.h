@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,6 +24,15 @@ public:
     std::string TokenFor(const std::string& userId, const std::vector<std::string>& extra = {}) const;
 
     static std::string Executable();
+
+    // What a devserver command did when run to its end.
+    struct Outcome {
+        bool exited = false; // false when it still ran at the time limit and was stopped
+        int exitCode = -1;
+        std::string output; // standard output and error together
+    };
+    // Runs `devserver ARGUMENTS...` and waits for its end, stopping it at the time limit.
+    static Outcome Run(const std::vector<std::string>& arguments, std::chrono::seconds limit = std::chrono::seconds(20));
 
 private:
     pid_t _pid = -1;

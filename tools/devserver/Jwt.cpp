@@ -58,6 +58,8 @@ std::optional<std::string> Base64UrlDecode(std::string_view text)
     }
     if (bits >= 6)
         return std::nullopt; // a lone trailing character cannot end a base64 text
+    if ((buffer & ((1u << bits) - 1)) != 0)
+        return std::nullopt; // the spare bits of the last character are zero in the one true spelling
     return out;
 }
 
@@ -69,7 +71,18 @@ std::string SignToken(const nlohmann::json& claims, const std::string& secret)
     return signingInput + "." + Base64UrlEncode(HmacSha256(signingInput, secret));
 }
 
-VerifiedToken VerifyToken(std::string_view token, const std::string& secret, std::int64_t nowUnixSeconds)
+namespace {
+
+// A time claim ("exp", "nbf") as whole or fractional Unix seconds.
+std::optional<double> TimeClaim(const nlohmann::json& claims, const char* name)
+{
+    const auto found = claims.find(name);
+    if (found == claims.end() || !found->is_number())
+        return std::nullopt;
+    return found->get<double>();
+}
+
+VerifiedToken Verify(std::string_view token, const std::string& secret, std::int64_t nowUnixSeconds)
 {
     VerifiedToken result;
     const auto first = token.find('.');
@@ -86,7 +99,8 @@ VerifiedToken VerifyToken(std::string_view token, const std::string& secret, std
         return result;
     }
     const auto headerJson = nlohmann::json::parse(*header, nullptr, false);
-    if (!headerJson.is_object() || headerJson.value("alg", "") != "HS256") {
+    const auto algorithm = headerJson.is_object() ? headerJson.find("alg") : headerJson.end();
+    if (!headerJson.is_object() || algorithm == headerJson.end() || !algorithm->is_string() || *algorithm != "HS256") {
         result.reason = "the token is not signed with HS256";
         return result;
     }
@@ -96,17 +110,43 @@ VerifiedToken VerifyToken(std::string_view token, const std::string& secret, std
         return result;
     }
     const auto claims = nlohmann::json::parse(*payload, nullptr, false);
-    if (!claims.is_object() || !claims.contains("sub") || !claims["sub"].is_string() || claims["sub"].get<std::string>().empty()) {
+    const auto subject = claims.is_object() ? claims.find("sub") : claims.end();
+    if (!claims.is_object() || subject == claims.end() || !subject->is_string() || subject->get<std::string>().empty()) {
         result.reason = "the token names no user";
         return result;
     }
-    if (claims.contains("exp") && (!claims["exp"].is_number() || claims["exp"].get<double>() <= static_cast<double>(nowUnixSeconds))) {
-        result.reason = "the token has expired";
-        return result;
+    const auto now = static_cast<double>(nowUnixSeconds);
+    if (claims.contains("exp")) {
+        const auto expires = TimeClaim(claims, "exp");
+        if (!expires || *expires <= now) {
+            result.reason = "the token has expired";
+            return result;
+        }
+    }
+    if (claims.contains("nbf")) {
+        const auto notBefore = TimeClaim(claims, "nbf");
+        if (!notBefore || *notBefore > now) {
+            result.reason = "the token is not valid yet";
+            return result;
+        }
     }
     result.valid = true;
-    result.subject = claims["sub"].get<std::string>();
+    result.subject = subject->get<std::string>();
     return result;
+}
+
+} // namespace
+
+VerifiedToken VerifyToken(std::string_view token, const std::string& secret, std::int64_t nowUnixSeconds)
+{
+    try {
+        return Verify(token, secret, nowUnixSeconds);
+    } catch (const std::exception&) {
+        // Whatever the token holds, a token that cannot be read is refused like any other.
+        VerifiedToken refused;
+        refused.reason = "the token is malformed";
+        return refused;
+    }
 }
 
 } // namespace devserver

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <openssl/rand.h>
@@ -44,6 +45,17 @@ public:
         return value;
     }
 
+    int Port()
+    {
+        const std::string option = _args[_at];
+        const std::string text = Value();
+        int port = -1;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+        if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
+            throw std::invalid_argument("option '" + option + "' needs a port number from 0 to 65535, not '" + text + "'");
+        return port;
+    }
+
 private:
     const std::vector<std::string>& _args;
     std::size_t _at = 0;
@@ -66,7 +78,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args, const std::
         if (option == "--host")
             options.host = arguments.Value();
         else if (option == "--port")
-            options.port = arguments.Number();
+            options.port = arguments.Port();
         else if (option == "--db")
             options.databasePath = arguments.Value();
         else if (option == "--secret-file")

@@ -1,48 +1,46 @@
 // devserver: the game's reference back end.
 //   devserver serve --port PORT --db FILE --secret-file FILE [--seed FILE] [--tls-cert F --tls-key F] ...
 //   devserver token --user ID --secret-file FILE [--expires-in SECONDS]
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
-#include <memory>
 #include <thread>
 
 #include "Api.h"
 #include "Jwt.h"
+#include "Listener.h"
 #include "Options.h"
 #include "Seed.h"
 #include "Store.h"
 
 namespace {
 
+constexpr const char* ServeUsage =
+    "usage: devserver serve --port PORT --db FILE --secret-file FILE [--seed FILE] [--host HOST]\n"
+    "                       [--tls-cert FILE --tls-key FILE] [--public-url URL] [--max-body-bytes N]\n"
+    "                       [--fault-status PATH=STATUS] [--fault-delay-ms N] [--fault-close-early PATH]\n"
+    "  Serves the game's REST API on HOST (127.0.0.1) and PORT (0 to 65535; 0 picks a free one)\n"
+    "  with its data in the SQLite file. A missing secret file is made with a new secret.\n";
+
+constexpr const char* TokenUsage =
+    "usage: devserver token --user ID --secret-file FILE [--expires-in SECONDS]\n"
+    "  Prints a bearer token for the user, signed with the server's secret.\n";
+
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    return std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
 int Serve(const devserver::ServeOptions& options)
 {
+    // The port first: a server refused its port leaves no secret or database behind.
+    devserver::Listener listener(options);
     const std::string secret = devserver::LoadOrCreateSecret(options.secretFile);
     devserver::Store store(options.databasePath, devserver::Seed::Load(options.seedFile));
-
-    const bool tls = !options.tlsCertificate.empty();
-    std::unique_ptr<httplib::Server> server;
-    if (tls)
-        server = std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(), options.tlsKey.c_str());
-    else
-        server = std::make_unique<httplib::Server>();
-    if (!server->is_valid()) {
-        std::cerr << "devserver: cannot use the TLS certificate or key\n";
-        return 1;
-    }
-    server->set_payload_max_length(options.maxBodyBytes);
-
-    int port = options.port;
-    if (port == 0)
-        port = server->bind_to_any_port(options.host);
-    else if (!server->bind_to_port(options.host, port))
-        port = -1;
-    if (port < 0) {
-        std::cerr << "devserver: cannot listen on " << options.host << ":" << options.port << "\n";
-        return 1;
-    }
-    const std::string address = std::string(tls ? "https" : "http") + "://" + options.host + ":" + std::to_string(port);
-    devserver::RegisterRoutes(*server, store, secret, options.publicUrl.empty() ? address : options.publicUrl, options.faults);
+    const std::string address = listener.Address();
+    devserver::RegisterRoutes(listener.Routes(), store, secret, options.publicUrl.empty() ? address : options.publicUrl,
+        options.faults, options.maxBodyBytes);
 
     // SIGINT and SIGTERM end the server cleanly: a thread waits for them and stops it.
     sigset_t stopSignals;
@@ -53,12 +51,12 @@ int Serve(const devserver::ServeOptions& options)
     std::thread stopper([&] {
         int received = 0;
         sigwait(&stopSignals, &received);
-        server->stop();
+        listener.Stop();
     });
     stopper.detach();
 
     std::cout << "devserver listening on " << address << std::endl;
-    server->listen_after_bind();
+    listener.Run();
     return 0;
 }
 
@@ -81,14 +79,25 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
     const std::string command = argc > 1 ? argv[1] : "";
     try {
-        if (command == "serve")
+        if (command == "serve") {
+            if (AsksForHelp(args)) {
+                std::cout << ServeUsage;
+                return 0;
+            }
             return Serve(devserver::ParseServeOptions(args, MORVANE_DEVSERVER_SEED));
-        if (command == "token")
+        }
+        if (command == "token") {
+            if (AsksForHelp(args)) {
+                std::cout << TokenUsage;
+                return 0;
+            }
             return Token(devserver::ParseTokenOptions(args));
-        std::cerr << "usage: devserver serve --port PORT --db FILE --secret-file FILE [--seed FILE] [--host HOST]\n"
-                     "                        [--tls-cert FILE --tls-key FILE] [--public-url URL] [--max-body-bytes N]\n"
-                     "                        [--fault-status PATH=STATUS] [--fault-delay-ms N] [--fault-close-early PATH]\n"
-                     "       devserver token --user ID --secret-file FILE [--expires-in SECONDS]\n";
+        }
+        if (command == "--help" || command == "-h" || command == "help") {
+            std::cout << ServeUsage << TokenUsage;
+            return 0;
+        }
+        std::cerr << ServeUsage << TokenUsage;
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "devserver: " << error.what() << '\n';
