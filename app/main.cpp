@@ -50,7 +50,7 @@ platform::EngineDevices ChooseDevices(const HostOptions& options, const std::sha
         devices.system = headlessSystem;
         return devices;
     }
-    devices.system = std::make_shared<platform::sdl::SdlSystem>();
+    devices.system = std::make_shared<platform::sdl::SdlSystem>(options.dataDir);
     try {
         devices.audio = std::make_shared<platform::sdl::SdlAudioDevice>();
     } catch (const std::exception& error) {
@@ -62,7 +62,7 @@ platform::EngineDevices ChooseDevices(const HostOptions& options, const std::sha
 int Run(const HostOptions& options)
 {
     std::filesystem::create_directories(options.dataDir);
-    const auto headlessSystem = std::make_shared<platform::RecordingSystem>();
+    const auto headlessSystem = std::make_shared<platform::RecordingSystem>(options.dataDir);
     platform::Engine engine(ChooseDevices(options, headlessSystem), std::make_shared<platform::ResourceStore>(options.contentDir));
     engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
     engine.Time().SetTargetFrameRate(options.frameRate);
