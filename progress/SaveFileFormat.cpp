@@ -83,13 +83,33 @@ Json Level(const std::shared_ptr<LevelProgressData>& level)
 
 // --- reading -----------------------------------------------------------------------------
 
+// Where in the file a value is ("PlayerProgressData.LevelsProgressData[3].Attempts"), spelled
+// out only when a value does not fit, so that reading a good file builds no such text.
+struct Location {
+    const Location* parent = nullptr;
+    std::string_view name;
+    std::size_t index = 0;
+
+    std::string ToString() const
+    {
+        if (!parent)
+            return std::string(name);
+        return parent->ToString() + (name.empty() ? "[" + std::to_string(index) + "]" : "." + std::string(name));
+    }
+};
+
+[[noreturn]] void Refuse(const Location& where, const char* expected)
+{
+    throw SaveFileFormatError(where.ToString() + " must be " + expected);
+}
+
 // The members of one object of the file, read field by field.
 class Reader {
 public:
-    Reader(const Json& json, std::string record) : _json(json), _record(std::move(record))
+    Reader(const Json& json, const Location& where) : _json(json), _where(where)
     {
         if (!json.IsObject())
-            throw SaveFileFormatError(_record + " must be an object");
+            Refuse(_where, "an object");
     }
 
     // Calls read with the member's value when the property is there.
@@ -97,20 +117,15 @@ public:
     void Field(std::string_view name, Read read) const
     {
         if (const Json* value = _json.FindIgnoreCase(name))
-            read(*value, _record + "." + std::string(name));
+            read(*value, Location{&_where, name});
     }
 
 private:
     const Json& _json;
-    std::string _record;
+    const Location& _where;
 };
 
-[[noreturn]] void Refuse(const std::string& where, const char* expected)
-{
-    throw SaveFileFormatError(where + " must be " + expected);
-}
-
-OptionalString ReadText(const Json& value, const std::string& where)
+OptionalString ReadText(const Json& value, const Location& where)
 {
     if (value.IsNull())
         return std::nullopt;
@@ -119,7 +134,7 @@ OptionalString ReadText(const Json& value, const std::string& where)
     return value.AsString();
 }
 
-std::int32_t ReadInt32(const Json& value, const std::string& where)
+std::int32_t ReadInt32(const Json& value, const Location& where)
 {
     if (!value.IsInteger() || value.AsInteger() < std::numeric_limits<std::int32_t>::min()
         || value.AsInteger() > std::numeric_limits<std::int32_t>::max())
@@ -127,31 +142,31 @@ std::int32_t ReadInt32(const Json& value, const std::string& where)
     return static_cast<std::int32_t>(value.AsInteger());
 }
 
-std::optional<std::int32_t> ReadOptionalInt32(const Json& value, const std::string& where)
+std::optional<std::int32_t> ReadOptionalInt32(const Json& value, const Location& where)
 {
     return value.IsNull() ? std::nullopt : std::optional(ReadInt32(value, where));
 }
 
-bool ReadBool(const Json& value, const std::string& where)
+bool ReadBool(const Json& value, const Location& where)
 {
     if (!value.IsBool())
         Refuse(where, "true or false");
     return value.AsBool();
 }
 
-std::optional<bool> ReadOptionalBool(const Json& value, const std::string& where)
+std::optional<bool> ReadOptionalBool(const Json& value, const Location& where)
 {
     return value.IsNull() ? std::nullopt : std::optional(ReadBool(value, where));
 }
 
-float ReadFloat(const Json& value, const std::string& where)
+float ReadFloat(const Json& value, const Location& where)
 {
     if (!value.IsNumber() || std::abs(value.AsNumber()) > std::numeric_limits<float>::max())
         Refuse(where, "a number within a 32-bit float's range");
     return static_cast<float>(value.AsNumber());
 }
 
-platform::DateTime ReadDate(const Json& value, const std::string& where)
+platform::DateTime ReadDate(const Json& value, const Location& where)
 {
     const auto date = value.IsString() ? platform::DateTime::ParseIso(value.AsString()) : std::nullopt;
     if (!date)
@@ -159,13 +174,13 @@ platform::DateTime ReadDate(const Json& value, const std::string& where)
     return *date;
 }
 
-std::optional<platform::DateTime> ReadOptionalDate(const Json& value, const std::string& where)
+std::optional<platform::DateTime> ReadOptionalDate(const Json& value, const Location& where)
 {
     return value.IsNull() ? std::nullopt : std::optional(ReadDate(value, where));
 }
 
 template <class T, class Read>
-SharedArray<T> ReadArray(const Json& value, const std::string& where, Read read)
+SharedArray<T> ReadArray(const Json& value, const Location& where, Read read)
 {
     if (value.IsNull())
         return nullptr;
@@ -174,61 +189,61 @@ SharedArray<T> ReadArray(const Json& value, const std::string& where, Read read)
     auto items = MakeArray<T>();
     items->reserve(value.Items().size());
     for (std::size_t i = 0; i < value.Items().size(); ++i)
-        items->push_back(read(value.Items()[i], where + "[" + std::to_string(i) + "]"));
+        items->push_back(read(value.Items()[i], Location{&where, {}, i}));
     return items;
 }
 
-SharedArray<std::string> ReadIds(const Json& value, const std::string& where)
+SharedArray<std::string> ReadIds(const Json& value, const Location& where)
 {
-    return ReadArray<std::string>(value, where, [](const Json& item, const std::string& at) {
+    return ReadArray<std::string>(value, where, [](const Json& item, const Location& at) {
         if (!item.IsString())
             Refuse(at, "text");
         return item.AsString();
     });
 }
 
-std::shared_ptr<PromoCodeData> ReadPromoCode(const Json& json, const std::string& where)
+std::shared_ptr<PromoCodeData> ReadPromoCode(const Json& json, const Location& where)
 {
     if (json.IsNull())
         return nullptr;
     const Reader reader(json, where);
     auto code = std::make_shared<PromoCodeData>();
-    reader.Field("Id", [&](const Json& v, const std::string& at) { code->Id = ReadText(v, at); });
-    reader.Field("Value", [&](const Json& v, const std::string& at) { code->Value = ReadText(v, at); });
-    reader.Field("ExpireDate", [&](const Json& v, const std::string& at) { code->ExpireDate = ReadDate(v, at); });
-    reader.Field("ExternalLink", [&](const Json& v, const std::string& at) { code->ExternalLink = ReadText(v, at); });
-    reader.Field("Description", [&](const Json& v, const std::string& at) { code->Description = ReadText(v, at); });
+    reader.Field("Id", [&](const Json& v, const Location& at) { code->Id = ReadText(v, at); });
+    reader.Field("Value", [&](const Json& v, const Location& at) { code->Value = ReadText(v, at); });
+    reader.Field("ExpireDate", [&](const Json& v, const Location& at) { code->ExpireDate = ReadDate(v, at); });
+    reader.Field("ExternalLink", [&](const Json& v, const Location& at) { code->ExternalLink = ReadText(v, at); });
+    reader.Field("Description", [&](const Json& v, const Location& at) { code->Description = ReadText(v, at); });
     // "Image" is not read: the picture comes again from the back end.
     return code;
 }
 
-std::shared_ptr<StageSettings> ReadStage(const Json& json, const std::string& where)
+std::shared_ptr<StageSettings> ReadStage(const Json& json, const Location& where)
 {
     if (json.IsNull())
         return nullptr;
     const Reader reader(json, where);
     auto stage = std::make_shared<StageSettings>();
-    reader.Field("StageId", [&](const Json& v, const std::string& at) { stage->StageId = ReadText(v, at); });
-    reader.Field("PassPercent", [&](const Json& v, const std::string& at) { stage->PassPercent = ReadFloat(v, at); });
-    reader.Field("RewardAmount", [&](const Json& v, const std::string& at) { stage->RewardAmount = ReadInt32(v, at); });
-    reader.Field("IsPassed", [&](const Json& v, const std::string& at) { stage->IsPassed = ReadBool(v, at); });
-    reader.Field("PromoCode", [&](const Json& v, const std::string& at) { stage->PromoCode = ReadPromoCode(v, at); });
+    reader.Field("StageId", [&](const Json& v, const Location& at) { stage->StageId = ReadText(v, at); });
+    reader.Field("PassPercent", [&](const Json& v, const Location& at) { stage->PassPercent = ReadFloat(v, at); });
+    reader.Field("RewardAmount", [&](const Json& v, const Location& at) { stage->RewardAmount = ReadInt32(v, at); });
+    reader.Field("IsPassed", [&](const Json& v, const Location& at) { stage->IsPassed = ReadBool(v, at); });
+    reader.Field("PromoCode", [&](const Json& v, const Location& at) { stage->PromoCode = ReadPromoCode(v, at); });
     return stage;
 }
 
-std::shared_ptr<LevelProgressData> ReadLevel(const Json& json, const std::string& where)
+std::shared_ptr<LevelProgressData> ReadLevel(const Json& json, const Location& where)
 {
     if (json.IsNull())
         return nullptr;
     const Reader reader(json, where);
     auto level = LevelProgressData::Create();
-    reader.Field("LevelId", [&](const Json& v, const std::string& at) { level->LevelId = ReadText(v, at); });
-    reader.Field("StageId", [&](const Json& v, const std::string& at) { level->StageId = ReadText(v, at); });
-    reader.Field("MaxCollectedCoinsAmount", [&](const Json& v, const std::string& at) { level->MaxCollectedCoinsAmount = ReadOptionalInt32(v, at); });
-    reader.Field("Attempts", [&](const Json& v, const std::string& at) { level->Attempts = ReadOptionalInt32(v, at); });
-    reader.Field("CollectedLivesBoxesIds", [&](const Json& v, const std::string& at) { level->CollectedLivesBoxesIds = ReadIds(v, at); });
-    reader.Field("CollectedCoinsBoxesIds", [&](const Json& v, const std::string& at) { level->CollectedCoinsBoxesIds = ReadIds(v, at); });
-    reader.Field("IsPassed", [&](const Json& v, const std::string& at) { level->IsPassed = ReadOptionalBool(v, at); });
+    reader.Field("LevelId", [&](const Json& v, const Location& at) { level->LevelId = ReadText(v, at); });
+    reader.Field("StageId", [&](const Json& v, const Location& at) { level->StageId = ReadText(v, at); });
+    reader.Field("MaxCollectedCoinsAmount", [&](const Json& v, const Location& at) { level->MaxCollectedCoinsAmount = ReadOptionalInt32(v, at); });
+    reader.Field("Attempts", [&](const Json& v, const Location& at) { level->Attempts = ReadOptionalInt32(v, at); });
+    reader.Field("CollectedLivesBoxesIds", [&](const Json& v, const Location& at) { level->CollectedLivesBoxesIds = ReadIds(v, at); });
+    reader.Field("CollectedCoinsBoxesIds", [&](const Json& v, const Location& at) { level->CollectedCoinsBoxesIds = ReadIds(v, at); });
+    reader.Field("IsPassed", [&](const Json& v, const Location& at) { level->IsPassed = ReadOptionalBool(v, at); });
     return level;
 }
 
@@ -255,23 +270,24 @@ std::shared_ptr<PlayerProgressData> FromSaveFileJson(const Json& json)
 {
     if (json.IsNull())
         return nullptr;
-    const Reader reader(json, "PlayerProgressData");
+    const Location root{nullptr, "PlayerProgressData"};
+    const Reader reader(json, root);
     auto record = PlayerProgressData::Create();
-    reader.Field("UserId", [&](const Json& v, const std::string& at) { record->UserId = ReadText(v, at); });
-    reader.Field("UserPhoneDigits", [&](const Json& v, const std::string& at) { record->UserPhoneDigits = ReadText(v, at); });
-    reader.Field("UserName", [&](const Json& v, const std::string& at) { record->UserName = ReadText(v, at); });
-    reader.Field("Balance", [&](const Json& v, const std::string& at) { record->Balance = ReadOptionalInt32(v, at); });
-    reader.Field("Lives", [&](const Json& v, const std::string& at) { record->Lives = ReadOptionalInt32(v, at); });
-    reader.Field("LastLifeSpentAt", [&](const Json& v, const std::string& at) { record->LastLifeSpentAt = ReadOptionalDate(v, at); });
-    reader.Field("StagesSettings", [&](const Json& v, const std::string& at) {
+    reader.Field("UserId", [&](const Json& v, const Location& at) { record->UserId = ReadText(v, at); });
+    reader.Field("UserPhoneDigits", [&](const Json& v, const Location& at) { record->UserPhoneDigits = ReadText(v, at); });
+    reader.Field("UserName", [&](const Json& v, const Location& at) { record->UserName = ReadText(v, at); });
+    reader.Field("Balance", [&](const Json& v, const Location& at) { record->Balance = ReadOptionalInt32(v, at); });
+    reader.Field("Lives", [&](const Json& v, const Location& at) { record->Lives = ReadOptionalInt32(v, at); });
+    reader.Field("LastLifeSpentAt", [&](const Json& v, const Location& at) { record->LastLifeSpentAt = ReadOptionalDate(v, at); });
+    reader.Field("StagesSettings", [&](const Json& v, const Location& at) {
         record->StagesSettings = ReadArray<std::shared_ptr<StageSettings>>(v, at, ReadStage);
     });
-    reader.Field("LastOpenedLevelId", [&](const Json& v, const std::string& at) { record->LastOpenedLevelId = ReadText(v, at); });
-    reader.Field("LevelsProgressData", [&](const Json& v, const std::string& at) {
+    reader.Field("LastOpenedLevelId", [&](const Json& v, const Location& at) { record->LastOpenedLevelId = ReadText(v, at); });
+    reader.Field("LevelsProgressData", [&](const Json& v, const Location& at) {
         record->LevelsProgressData = ReadArray<std::shared_ptr<LevelProgressData>>(v, at, ReadLevel);
     });
-    reader.Field("CompletedStagesIds", [&](const Json& v, const std::string& at) { record->CompletedStagesIds = ReadIds(v, at); });
-    reader.Field("CollectedPromoCodes", [&](const Json& v, const std::string& at) {
+    reader.Field("CompletedStagesIds", [&](const Json& v, const Location& at) { record->CompletedStagesIds = ReadIds(v, at); });
+    reader.Field("CollectedPromoCodes", [&](const Json& v, const Location& at) {
         record->CollectedPromoCodes = ReadArray<std::shared_ptr<PromoCodeData>>(v, at, ReadPromoCode);
     });
     return record;

@@ -97,24 +97,54 @@ private:
             open.items.push_back(std::move(value));
             return true;
         }
-        // Duplicate names keep the last value, as the library does. The names seen so far are
-        // indexed, so an object of many members reads in linear time.
+        // Duplicate names keep the last value, as the library does. A small object is searched
+        // as it is; past a few members its names are indexed, so that an object of very many
+        // members still reads in linear time.
         std::string name = std::move(_keys.back());
         _keys.pop_back();
-        const auto [seen, isNew] = open.indexOfName.try_emplace(name, open.members.size());
-        if (isNew)
-            open.members.emplace_back(std::move(name), std::move(value));
-        else
-            open.members[seen->second].second = std::move(value);
+        if (Json* existing = open.Find(name)) {
+            *existing = std::move(value);
+            return true;
+        }
+        open.members.emplace_back(std::move(name), std::move(value));
+        open.Index(open.members.size() - 1);
         return true;
     }
 
-    // An array or object being read; for an object, where each of its names stands.
+    // An array or object being read; for a large object, where each of its names stands.
     struct Container {
+        static constexpr std::size_t IndexFrom = 16;
+
         bool isArray = false;
         Json::Array items;
         Json::Object members;
         std::unordered_map<std::string, std::size_t> indexOfName;
+
+        Json* Find(const std::string& name)
+        {
+            if (members.size() <= IndexFrom) {
+                for (auto& [key, value] : members)
+                    if (key == name)
+                        return &value;
+                return nullptr;
+            }
+            const auto found = indexOfName.find(name);
+            return found == indexOfName.end() ? nullptr : &members[found->second].second;
+        }
+
+        // Called for each member added: once searching stops paying, every name so far is
+        // indexed, then each new one.
+        void Index(std::size_t added)
+        {
+            if (members.size() <= IndexFrom)
+                return;
+            if (indexOfName.empty()) {
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    indexOfName.emplace(members[i].first, i);
+                return;
+            }
+            indexOfName.emplace(members[added].first, added);
+        }
     };
 
     int _maxDepth;
