@@ -19,15 +19,21 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    SceneObject& Owner() const { return *_owner; }
+    // The object the component is on. A destroyed component has none: one kept alive past its
+    // destruction (held across a wait) must check IsDestroyed() or its handle first; Owner()
+    // and GetEngine() then throw std::logic_error instead of reaching a freed object.
+    SceneObject& Owner() const;
     Engine& GetEngine() const;
+    // True from the end of the frame in which the component, or its object, was destroyed.
+    bool IsDestroyed() const { return _destroyed; }
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    // Frame routines on the owning object.
+    // Frame routines on the owning object; they stop when this component or its object is
+    // destroyed. A destroyed component starts none: the routine never runs and the handle is empty.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
 
@@ -41,7 +47,8 @@ protected:
     virtual void OnDeactivate() {}
     // Every frame while active and enabled.
     virtual void OnFrame() {}
-    // When the object is destroyed, at the end of the frame in which it was asked to be.
+    // When the component or its object is destroyed, at the end of the frame in which it was
+    // asked to be.
     virtual void OnDestroy() {}
     // Another collider entered a trigger of this object, or this object's collider entered
     // another's trigger. Reported on the main thread right after the physics step.
@@ -61,6 +68,7 @@ private:
     bool _created = false;
     bool _started = false;
     bool _activeNotified = false;
+    bool _destroyRequested = false; // on its own, by SceneObject::DestroyComponent
     bool _destroyed = false;
 };
 

@@ -98,7 +98,9 @@ void Engine::KeepAcrossScenes(SceneObject& root)
     persistent.AddRoot(std::move(moved));
 }
 
-void Engine::QueueDestroy(SceneObject& object) { _destroyQueue.push_back(object.weak_from_this()); }
+void Engine::QueueDestroy(SceneObject& object) { _destroyQueue.emplace_back(object.weak_from_this()); }
+
+void Engine::QueueDestroy(Component& component) { _destroyQueue.emplace_back(component.weak_from_this()); }
 
 template <class Step>
 void Engine::ForEachActiveComponent(Step step)
@@ -142,11 +144,18 @@ void Engine::DestroyQueuedObjects()
     // Destroying may queue more (a component's OnDestroy destroying another object): go on
     // until the queue is empty.
     while (!_destroyQueue.empty()) {
-        std::vector<std::weak_ptr<SceneObject>> queue = std::move(_destroyQueue);
+        auto queue = std::move(_destroyQueue);
         _destroyQueue.clear();
-        for (const auto& weak : queue) {
-            std::shared_ptr<SceneObject> object = weak.lock();
-            if (!object)
+        for (const auto& request : queue) {
+            if (const auto* weakComponent = std::get_if<std::weak_ptr<Component>>(&request)) {
+                // Gone already, or destroyed with its object earlier in this walk.
+                std::shared_ptr<Component> component = weakComponent->lock();
+                if (component && !component->_destroyed && component->_owner)
+                    component->_owner->TearDownComponent(*component);
+                continue;
+            }
+            std::shared_ptr<SceneObject> object = std::get<std::weak_ptr<SceneObject>>(request).lock();
+            if (!object || object->IsDestroyed())
                 continue;
             object->TearDown();
             if (SceneObject* parent = object->Parent())

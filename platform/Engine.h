@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/GameTime.h"
@@ -21,6 +22,7 @@
 
 namespace platform {
 
+class Component;
 class SceneObject;
 struct Template;
 
@@ -95,6 +97,7 @@ private:
 
     SceneObject& Build(Scene& scene, const Template& recipe, SceneObject* parent);
     void QueueDestroy(SceneObject& object);
+    void QueueDestroy(Component& component);
     void RunComponentFrameStep();
     void DestroyQueuedObjects();
     template <class Step>
@@ -114,7 +117,8 @@ private:
     SceneManager _scenes{*this};
     UiSystem _ui{_scenes};
     platform::Input _input{_ui};
-    std::vector<std::weak_ptr<SceneObject>> _destroyQueue;
+    // Objects and components to destroy at the end of the frame, in the order asked.
+    std::vector<std::variant<std::weak_ptr<SceneObject>, std::weak_ptr<Component>>> _destroyQueue;
     IFrameBackend* _backend = nullptr;
     bool _quitRequested = false;
 };

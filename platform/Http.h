@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Task.h"
@@ -16,7 +17,17 @@ struct HttpHeader {
     std::string value;
 };
 
+// A constructor, not only fields: the request is often written inline in `co_await
+// client.Send(HttpRequest{…})`, and GCC 12 frees an aggregate temporary there twice.
 struct HttpRequest {
+    HttpRequest() = default;
+    HttpRequest(std::string requestMethod, std::string requestPath, std::vector<HttpHeader> requestHeaders = {},
+        std::optional<std::string> requestBody = std::nullopt, std::string requestContentType = {})
+        : method(std::move(requestMethod)), path(std::move(requestPath)), headers(std::move(requestHeaders)),
+          body(std::move(requestBody)), contentType(std::move(requestContentType))
+    {
+    }
+
     std::string method = "GET";
     // Relative to the client's base address by the standard rules (a path starting with "/"
     // replaces the base's own path), or absolute.

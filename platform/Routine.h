@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -11,15 +12,36 @@ namespace platform {
 
 // What a frame routine waits for. The engine resumes it in the routine step of the frame in
 // which the wait is over, never in the frame in which the wait began (end of frame excepted).
+// Each has a constructor, not only fields: GCC 12 frees a braced aggregate written inside
+// co_await twice, which a condition holding its captures on the heap does not survive.
 struct WaitForSeconds {
+    explicit WaitForSeconds(double gameSeconds) : seconds(gameSeconds) {}
     double seconds; // of scaled game time
 };
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double realSeconds) : seconds(realSeconds) {}
     double seconds; // unscaled, so it runs on while the game is paused
 };
-struct NextFrame {};
-struct EndOfFrame {};
+struct NextFrame {
+    NextFrame() = default;
+};
+struct EndOfFrame {
+    EndOfFrame() = default;
+};
+// The condition is asked in each routine step from the frame after the wait began; an error
+// escaping it ends the routine, like an error escaping the routine itself.
 struct WaitUntil {
+    template <class Condition>
+        requires std::is_invocable_r_v<bool, Condition&>
+    explicit WaitUntil(Condition&& holds) : condition(std::forward<Condition>(holds))
+    {
+        // GCC 12 also destroys a lambda written inside co_await twice, which no constructor here
+        // can cure: one that copies a value with a destructor (a string) must be named first.
+        using Given = std::remove_cvref_t<Condition>;
+        static_assert(std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<Given>
+                || std::is_same_v<Given, std::function<bool()>>,
+            "Name a condition that captures by copy before co_await WaitUntil(condition), or capture by reference");
+    }
     std::function<bool()> condition;
 };
 
@@ -44,13 +66,14 @@ public:
         auto await_transform(Wait request)
         {
             struct Awaiter {
+                Awaiter(promise_type& waiting, RoutineWait wait) : promise(waiting), request(std::move(wait)) {}
                 promise_type& promise;
                 RoutineWait request;
                 bool await_ready() const noexcept { return false; }
                 void await_suspend(std::coroutine_handle<>) { promise.pendingWait = std::move(request); }
                 void await_resume() const noexcept {}
             };
-            return Awaiter{*this, RoutineWait(std::move(request))};
+            return Awaiter(*this, RoutineWait(std::move(request)));
         }
     };
 

@@ -1,6 +1,7 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -13,7 +14,16 @@ SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
 {
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject()
+{
+    // A component or child held beyond this object must never reach it once it is freed.
+    for (const auto& component : _components)
+        if (component->_owner == this)
+            component->_owner = nullptr;
+    for (const auto& child : _children)
+        if (child->_parent == this)
+            child->_parent = nullptr;
+}
 
 bool SceneObject::IsActiveInHierarchy() const
 {
@@ -112,7 +122,7 @@ void SceneObject::RefreshComponent(Component& component)
 {
     if (!_live || component._destroyed)
         return;
-    const bool activeInHierarchy = IsActiveInHierarchy() && !_destroyRequested;
+    const bool activeInHierarchy = IsActiveInHierarchy() && !_destroyRequested && !component._destroyRequested;
     if (activeInHierarchy && !component._created) {
         component._created = true;
         CatchUnhandled([&] { component.OnCreate(); });
@@ -147,18 +157,62 @@ void SceneObject::SetLive()
 
 void SceneObject::TearDown()
 {
+    RunDestroySteps();
+    // Routine frames go after every destruction step of the subtree (one may start a routine)
+    // and while the components still have their objects, so a routine's locals find them whole.
+    StopRoutinesInSubtree();
+    DetachComponents();
+}
+
+void SceneObject::RunDestroySteps()
+{
     // Deactivation first for the whole subtree, then destruction, so no component is told it
     // is destroyed while a sibling still believes it is active.
     _destroyRequested = true;
     RefreshActivation();
     std::vector<std::shared_ptr<SceneObject>> children = _children;
     for (const auto& child : children)
-        child->TearDown();
-    for (const auto& component : _components) {
+        child->RunDestroySteps();
+    for (const auto& component : std::vector<std::shared_ptr<Component>>(_components)) {
         if (component->_created && !component->_destroyed)
             CatchUnhandled([&] { component->OnDestroy(); });
         component->_destroyed = true;
     }
+    // Components added by an OnDestroy were never created; they go with the object.
+    for (const auto& component : _components)
+        component->_destroyed = true;
+    _destroyed = true;
+}
+
+void SceneObject::StopRoutinesInSubtree()
+{
+    for (const auto& child : std::vector<std::shared_ptr<SceneObject>>(_children))
+        child->StopRoutinesInSubtree();
+    _engine.Routines().StopAllOfObject(weak_from_this());
+}
+
+void SceneObject::DetachComponents()
+{
+    for (const auto& child : _children)
+        child->DetachComponents();
+    for (const auto& component : _components)
+        if (component->_owner == this)
+            component->_owner = nullptr;
+}
+
+void SceneObject::TearDownComponent(Component& component)
+{
+    if (component._destroyed || component._owner != this)
+        return;
+    const std::shared_ptr<Component> kept = component.shared_from_this();
+    component._destroyRequested = true;
+    RefreshComponent(component);
+    if (component._created)
+        CatchUnhandled([&] { component.OnDestroy(); });
+    component._destroyed = true;
+    _engine.Routines().StopAllOfComponent(component.weak_from_this());
+    component._owner = nullptr;
+    std::erase(_components, kept);
 }
 
 void SceneObject::MoveToScene(Scene& scene)
@@ -176,9 +230,30 @@ void SceneObject::Destroy()
     _engine.QueueDestroy(*this);
 }
 
+void SceneObject::DestroyComponent(Component& component)
+{
+    if (component._destroyed)
+        return;
+    if (component._owner != this)
+        throw std::invalid_argument("The component is not on '" + _name + "': destroy it through its own object");
+    if (component._destroyRequested || _destroyRequested)
+        return;
+    component._destroyRequested = true;
+    _engine.QueueDestroy(component);
+}
+
 RoutineHandle SceneObject::StartRoutine(Routine routine)
 {
+    if (_destroyed)
+        return {};
     return _engine.Routines().Start(weak_from_this(), std::move(routine));
+}
+
+RoutineHandle SceneObject::StartRoutineOf(Component& component, Routine routine)
+{
+    if (_destroyed)
+        return {};
+    return _engine.Routines().Start(weak_from_this(), std::move(routine), component.weak_from_this());
 }
 
 void SceneObject::StopRoutine(RoutineHandle handle) { _engine.Routines().Stop(handle); }

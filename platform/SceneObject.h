@@ -99,11 +99,20 @@ public:
     // Asks for the object to be destroyed at the end of this frame.
     void Destroy();
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // True once the object has been destroyed, even while someone still holds it.
+    bool IsDestroyed() const { return _destroyed; }
+    // Asks for one component of this object to be destroyed at the end of this frame, as Destroy
+    // does for a whole object: it is still stepped this frame, then told it stops being active
+    // and is destroyed, its routines stop, and it leaves the object. A component of another
+    // object is refused with std::invalid_argument; a destroyed one is left alone.
+    void DestroyComponent(Component& component);
 
     Handle<SceneObject> GetHandle() { return Handle<SceneObject>(weak_from_this()); }
     Scene& GetScene() const { return *_scene; }
     Engine& GetEngine() const { return _engine; }
 
+    // Runs the routine at once up to its first wait; it stops when the object is destroyed. A
+    // destroyed object starts none: the routine never runs and the handle is empty.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
 
@@ -119,7 +128,16 @@ private:
     void RefreshActivation();
     void RefreshComponent(Component& component);
     void SetLive();
+    // Destroys the object and its subtree now: the destruction steps of every component, then
+    // the routines, then the components lose their object. The object stays allocated while the
+    // caller holds it.
     void TearDown();
+    void RunDestroySteps();
+    void StopRoutinesInSubtree();
+    void DetachComponents();
+    // Destroys one component now, by the same steps, and takes it off the object.
+    void TearDownComponent(Component& component);
+    RoutineHandle StartRoutineOf(Component& component, Routine routine);
     void MoveToScene(Scene& scene);
 
     template <class T>
@@ -140,6 +158,7 @@ private:
     bool _activeSelf = true;
     bool _live = false;
     bool _destroyRequested = false;
+    bool _destroyed = false;
     Vector3 _localPosition;
     Vector3 _localScale{1, 1, 1};
     SceneObject* _parent = nullptr;

@@ -177,7 +177,9 @@ public:
 
     auto operator co_await() const noexcept
     {
+        // A constructor, not only a field: GCC 12 frees an aggregate temporary inside co_await twice.
         struct Awaiter {
+            explicit Awaiter(std::shared_ptr<detail::TaskState<T>> awaited) : state(std::move(awaited)) {}
             std::shared_ptr<detail::TaskState<T>> state;
             bool await_ready() const noexcept { return state->IsDone(); }
             void await_suspend(std::coroutine_handle<> awaiter) { state->AddAwaiter(awaiter); }
@@ -189,7 +191,7 @@ public:
                     return state->TakeValue();
             }
         };
-        return Awaiter{_state};
+        return Awaiter(_state);
     }
 
 private:

@@ -141,9 +141,7 @@ platform::Task<std::shared_ptr<platform::Sprite>> RemoteDataProvider::DownloadIm
     {
         // A client of its own for this download alone: no base address, no identity headers.
         platform::HttpClient downloader({"", _settings.downloadTimeoutSeconds, 10, MaxPictureBytes, 5, _settings.extraCaFile});
-        // Named, not a temporary inside the co_await: GCC 12 frees such temporaries twice.
-        platform::HttpRequest request{"GET", url, {}, std::nullopt, ""};
-        const platform::HttpResult result = co_await downloader.Send(std::move(request));
+        const platform::HttpResult result = co_await downloader.Send(platform::HttpRequest("GET", url));
         if (!result.response)
             failure = result.error;
         else if (!result.response->IsSuccess())

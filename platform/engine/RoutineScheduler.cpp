@@ -7,10 +7,39 @@
 #include "platform/engine/UnhandledError.h"
 
 namespace platform {
+namespace {
 
-RoutineHandle RoutineScheduler::Start(std::weak_ptr<SceneObject> owner, Routine routine)
+template <class T>
+bool SameTarget(const std::weak_ptr<T>& first, const std::weak_ptr<T>& second)
 {
-    auto entry = std::make_unique<Entry>(Entry{_nextId++, std::move(owner), std::move(routine)});
+    return !first.owner_before(second) && !second.owner_before(first);
+}
+
+// Counts game code running inside the scheduler for the length of a scope.
+class RunningGameCode {
+public:
+    explicit RunningGameCode(int& depth) : _depth(depth) { ++_depth; }
+    ~RunningGameCode() { --_depth; }
+    RunningGameCode(const RunningGameCode&) = delete;
+    RunningGameCode& operator=(const RunningGameCode&) = delete;
+
+private:
+    int& _depth;
+};
+
+} // namespace
+
+RoutineScheduler::~RoutineScheduler()
+{
+    // Frames whose objects were never torn down: their destructors may still start or stop
+    // routines, so they are freed outside the list.
+    std::vector<std::unique_ptr<Entry>> remaining;
+    remaining.swap(_entries);
+}
+
+RoutineHandle RoutineScheduler::Start(std::weak_ptr<SceneObject> owner, Routine routine, std::weak_ptr<Component> starter)
+{
+    auto entry = std::make_unique<Entry>(Entry{_nextId++, std::move(owner), std::move(starter), std::move(routine)});
     Entry& started = *entry;
     _entries.push_back(std::move(entry));
     Advance(started);
@@ -31,9 +60,37 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const
     });
 }
 
+void RoutineScheduler::StopAllOfObject(const std::weak_ptr<SceneObject>& owner)
+{
+    StopAll([&](const Entry& entry) { return SameTarget(entry.owner, owner); });
+}
+
+void RoutineScheduler::StopAllOfComponent(const std::weak_ptr<Component>& starter)
+{
+    StopAll([&](const Entry& entry) { return SameTarget(entry.starter, starter); });
+}
+
+template <class Ends>
+void RoutineScheduler::StopAll(Ends ends)
+{
+    for (auto& entry : _entries)
+        if (ends(*entry))
+            entry->stopped = true;
+    // Inside a routine or a condition the frame that runs cannot be freed and the walk that
+    // called it still counts on the list: the stopped entries go when that walk ends.
+    if (_runningGameCode > 0)
+        return;
+    RemoveFinished();
+}
+
 void RoutineScheduler::Advance(Entry& entry)
 {
-    if (std::exception_ptr error = entry.routine.Resume())
+    std::exception_ptr error;
+    {
+        RunningGameCode running(_runningGameCode);
+        error = entry.routine.Resume();
+    }
+    if (error)
         LogUnhandled(error);
     if (entry.routine.IsDone())
         return;
@@ -51,7 +108,7 @@ void RoutineScheduler::Advance(Entry& entry)
         entry.routine.CurrentWait());
 }
 
-bool RoutineScheduler::IsDue(const Entry& entry) const
+bool RoutineScheduler::IsDue(Entry& entry)
 {
     if (entry.stopped || entry.routine.IsDone() || entry.owner.expired())
         return false;
@@ -65,9 +122,16 @@ bool RoutineScheduler::IsDue(const Entry& entry) const
     if (std::holds_alternative<WaitForSecondsRealtime>(wait))
         return _time.UnscaledTime() >= entry.deadline;
     if (const auto* until = std::get_if<WaitUntil>(&wait)) {
-        bool holds = false;
-        CatchUnhandled([&] { holds = until->condition(); });
-        return holds;
+        // A condition that fails ends its routine, as an error escaping the routine does: it
+        // is logged once, not in every frame it would be asked again.
+        RunningGameCode running(_runningGameCode);
+        try {
+            return until->condition();
+        } catch (...) {
+            LogUnhandled(std::current_exception());
+            entry.stopped = true;
+            return false;
+        }
     }
     return true; // NextFrame
 }

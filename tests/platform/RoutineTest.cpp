@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,4 +167,98 @@ TEST_F(RoutineTest, AnEscapedErrorIsLoggedAndTheOtherRoutinesGoOn)
     Frames(2);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled exception: routine broke"}));
     EXPECT_EQ(trace, (std::vector<std::string>{"healthy"}));
+}
+
+TEST_F(RoutineTest, EveryAwaitableTakesCapturesTooLargeForTheSmallBuffer)
+{
+    // A condition whose captures do not fit in std::function's own buffer lives on the heap:
+    // the wait written inline inside co_await must free it exactly once.
+    SceneObject& runner = engine.CreateObject("Runner");
+    std::array<char, 256> bytes{};
+    bytes.fill('b');
+    auto routine = [](std::vector<std::string>& trace, std::array<char, 256> bytes, std::string first,
+                       std::string second) -> Routine {
+        co_await NextFrame{};
+        co_await WaitForSeconds{0.25};
+        co_await WaitForSecondsRealtime{0.25};
+        co_await EndOfFrame{};
+        int checks = 0;
+        co_await WaitUntil{[bytes, &first, &second, &checks] { return ++checks == 2 && bytes[255] == first[0] - 4; }};
+        // Strings copied into the condition: named first, as GCC 12 also frees such a lambda
+        // twice when it is written inside co_await.
+        auto copied = [bytes, first, second] { return bytes[0] == 'b' && first.size() == 40 && second.size() == 50; };
+        co_await WaitUntil(copied);
+        co_await WaitUntil(std::function<bool()>(copied));
+        trace.push_back(first.substr(0, 1) + second.substr(0, 1) + bytes[128] + " after " + std::to_string(checks));
+    };
+    runner.StartRoutine(routine(trace, bytes, std::string(40, 'f'), std::string(50, 's')));
+    Frames(8);
+    EXPECT_EQ(trace, (std::vector<std::string>{"fsb after 2"}));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineOfADestroyedObjectStopsEvenWhileTheObjectIsStillHeld)
+{
+    SceneObject& runner = engine.CreateObject("Runner");
+    std::shared_ptr<SceneObject> held = runner.shared_from_this(); // say, by a task across a wait
+    auto forever = [](std::vector<std::string>& trace) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            trace.push_back("step");
+        }
+    };
+    runner.StartRoutine(forever(trace));
+    Frames(1);
+    runner.Destroy();
+    Frames(1); // the frame it is destroyed in still runs it
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"step", "step"}));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+    EXPECT_FALSE(held->StartRoutine(forever(trace)).IsValid()) << "a destroyed object starts no routine";
+    Frames(1);
+    EXPECT_EQ(trace.size(), 2u);
+}
+
+TEST_F(RoutineTest, ARoutineIsFreedInItsObjectsTearDownWhileTheObjectIsWhole)
+{
+    // A routine's local whose destructor reaches the owner: it must run before the owner is freed,
+    // whether the object is destroyed or its scene unloaded.
+    struct TouchesOwner {
+        SceneObject& owner;
+        std::vector<std::string>& trace;
+        ~TouchesOwner() { trace.push_back("freed beside " + owner.Name()); }
+    };
+    auto waiting = [](SceneObject& owner, std::vector<std::string>& trace) -> Routine {
+        TouchesOwner local{owner, trace};
+        for (;;)
+            co_await WaitForSeconds{100};
+    };
+    SceneObject& destroyed = engine.CreateObject("Destroyed");
+    destroyed.CreateChild("Child").StartRoutine(waiting(*destroyed.FindChild("Child"), trace));
+    destroyed.StartRoutine(waiting(destroyed, trace));
+    SceneObject& unloaded = engine.CreateObject("Unloaded");
+    unloaded.StartRoutine(waiting(unloaded, trace));
+    Frames(1);
+    destroyed.Destroy();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"freed beside Child", "freed beside Destroyed"}));
+    engine.Scenes().UnloadSceneAsync(0);
+    Frames(1);
+    EXPECT_EQ(trace.back(), "freed beside Unloaded");
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AConditionThatThrowsStopsItsRoutineAtTheFirstError)
+{
+    LogCapture log;
+    SceneObject& runner = engine.CreateObject("Runner");
+    auto routine = [](std::vector<std::string>& trace) -> Routine {
+        co_await WaitUntil{[]() -> bool { throw std::runtime_error("condition broke"); }};
+        trace.push_back("went on");
+    };
+    runner.StartRoutine(routine(trace));
+    Frames(4);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled exception: condition broke"}));
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(engine.Routines().Count(), 0u);
 }

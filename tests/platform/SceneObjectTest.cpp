@@ -154,3 +154,83 @@ TEST_F(SceneObjectTest, ObjectsKeptAcrossScenesOutliveTheirSceneAndHearTheApplic
     engine.Frame(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"music paused", "music unfocused", "music frame"}));
 }
+
+TEST_F(SceneObjectTest, AComponentOrObjectStillHeldAfterItsDestructionReportsItselfGone)
+{
+    // Held the way a task holds what it uses across a wait.
+    SceneObject& segment = engine.CreateObject("Segment");
+    auto& sprite = segment.AddComponent<Recorder>(trace, "sprite");
+    std::shared_ptr<Component> heldComponent = sprite.shared_from_this();
+    std::shared_ptr<SceneObject> heldObject = segment.shared_from_this();
+    Handle<Recorder> componentHandle = segment.GetComponentHandle<Recorder>();
+    Handle<SceneObject> objectHandle = segment.GetHandle();
+
+    segment.Destroy();
+    engine.Frame(0.1);
+    EXPECT_FALSE(componentHandle.Exists());
+    EXPECT_EQ(componentHandle.Get(), nullptr);
+    EXPECT_FALSE(objectHandle.Exists());
+    EXPECT_EQ(objectHandle.Get(), nullptr);
+    EXPECT_TRUE(heldComponent->IsDestroyed());
+    EXPECT_THROW(heldComponent->Owner(), std::logic_error);
+    EXPECT_THROW(heldComponent->GetEngine(), std::logic_error);
+    EXPECT_FALSE(heldComponent->IsActiveAndEnabled());
+
+    heldObject.reset(); // the object goes; the component held on its own still answers
+    EXPECT_THROW(heldComponent->Owner(), std::logic_error);
+    EXPECT_EQ(trace.back(), "sprite destroy");
+}
+
+TEST_F(SceneObjectTest, AComponentDestroyedOnItsOwnGoesAtTheEndOfTheFrameWithItsRoutines)
+{
+    SceneObject& segment = engine.CreateObject("Segment");
+    auto& sprite = segment.AddComponent<Recorder>(trace, "sprite");
+    auto& collider = segment.AddComponent<Recorder>(trace, "collider");
+    Handle<Recorder> spriteHandle = segment.GetComponentHandle<Recorder>();
+    auto forever = [](std::vector<std::string>& trace, std::string name) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            trace.push_back(name + " routine");
+        }
+    };
+    sprite.StartRoutine(forever(trace, "sprite"));
+    segment.StartRoutine(forever(trace, "segment"));
+    engine.Frame(0.1);
+    trace.clear();
+
+    segment.DestroyComponent(sprite);
+    segment.DestroyComponent(sprite); // asking twice destroys once
+    engine.Frame(0.1); // the frame it is destroyed in still steps it
+    EXPECT_EQ(trace, (std::vector<std::string>{"sprite frame", "collider frame", "sprite routine", "segment routine",
+                         "sprite deactivate", "sprite destroy"}));
+    EXPECT_FALSE(spriteHandle.Exists());
+    EXPECT_EQ(segment.GetComponent<Recorder>(), &collider);
+    EXPECT_EQ(segment.Components().size(), 1u);
+
+    trace.clear();
+    engine.Frame(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"collider frame", "segment routine"}));
+    EXPECT_EQ(engine.Routines().Count(), 1u);
+
+    SceneObject& other = engine.CreateObject("Other");
+    EXPECT_THROW(other.DestroyComponent(collider), std::invalid_argument);
+}
+
+TEST_F(SceneObjectTest, AComponentDestroyedWithItsObjectInTheSameFrameIsDestroyedOnce)
+{
+    SceneObject& segment = engine.CreateObject("Segment");
+    auto& sprite = segment.AddComponent<Recorder>(trace, "sprite");
+    SceneObject& wall = engine.CreateObject("Wall");
+    auto& brick = wall.AddComponent<Recorder>(trace, "brick");
+    engine.Frame(0.1);
+    trace.clear();
+
+    segment.DestroyComponent(sprite); // the component first, then its object
+    segment.Destroy();
+    wall.Destroy(); // the object first, then its component
+    wall.DestroyComponent(brick);
+    engine.Frame(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"sprite frame", "brick frame", "sprite deactivate", "sprite destroy",
+                         "brick deactivate", "brick destroy"}));
+    EXPECT_TRUE(engine.Scenes().ActiveScene()->Roots().empty());
+}

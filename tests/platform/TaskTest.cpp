@@ -5,6 +5,7 @@
 
 #include "platform/headless/LogCapture.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/Http.h"
 #include "platform/Task.h"
 
 using namespace platform;
@@ -138,4 +139,41 @@ TEST_F(TaskTest, AnAwaiterOfAnAbandonedSourceIsFreedNotLeaked)
         EXPECT_FALSE(freed);
     }
     EXPECT_TRUE(freed);
+}
+
+namespace {
+
+// Stands for a client operation that takes its request record by value, like HttpClient::Send.
+Task<std::string> Describe(HttpRequest request, Task<> answer)
+{
+    co_await answer;
+    std::string text = request.method + " " + request.path + " " + request.body.value_or("") + " " + request.contentType;
+    for (const HttpHeader& header : request.headers)
+        text += " " + header.name + "=" + header.value;
+    co_return text;
+}
+
+} // namespace
+
+TEST_F(TaskTest, AnAwaitedRecordWrittenInlineInsideTheAwaitIsFreedOnce)
+{
+    // Strings too long for their own small buffer, so a second free of the temporary shows.
+    const std::string path = "/levels/" + std::string(60, 'p');
+    const std::string body = std::string(70, 'b');
+    // The headers come in a named list: GCC 12 cannot build an initializer list inside co_await.
+    const std::vector<HttpHeader> headers{{"Accept", std::string(40, 'a')}};
+    auto client = [](std::string path, std::string body, std::vector<HttpHeader> headers, Task<> answer,
+                      std::vector<std::string>& trace) -> Task<> {
+        trace.push_back(co_await Describe(HttpRequest{"PUT", path, headers, body, "text/plain"}, answer));
+        trace.push_back(co_await Describe(HttpRequest("GET", path), Task<>::FromResult()));
+    };
+    TaskCompletionSource<> answer;
+    Task<> task = client(path, body, headers, answer.GetTask(), trace);
+    answer.SetResult();
+    Step();
+    Step();
+    ASSERT_TRUE(task.IsCompleted());
+    task.Result();
+    EXPECT_EQ(trace, (std::vector<std::string>{"PUT " + path + " " + body + " text/plain Accept=" + std::string(40, 'a'),
+                         "GET " + path + "  "}));
 }
