@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -34,11 +33,9 @@ private:
     throw FileError("The file '" + file.string() + "' cannot be " + std::string(what) + ": " + std::strerror(error));
 }
 
-std::string TemporaryNameFor(const std::filesystem::path& file)
-{
-    std::random_device seed;
-    return "." + file.filename().string() + "." + std::to_string(seed()) + ".tmp";
-}
+// One temporary name per file: a save cut off by a crash leaves at most one stray file beside
+// the real one, and the next save reuses it.
+std::string TemporaryNameFor(const std::filesystem::path& file) { return "." + file.filename().string() + ".tmp"; }
 
 void WriteWhole(int fd, std::string_view content, const std::filesystem::path& file)
 {
@@ -79,7 +76,7 @@ void Files::WriteAtomically(const std::filesystem::path& file, std::string_view 
 {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     const std::filesystem::path temporary = folder / TemporaryNameFor(file);
-    Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!out.IsOpen())
         Fail(file, "written", errno);
     try {

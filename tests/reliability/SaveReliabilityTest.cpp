@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/engine/MainThreadDispatcher.h"
+#include "progress/LocalSaveLoadService.h"
+#include "reliability/NumberedRecord.h"
+#include "support/AwaitTask.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+using Source::Scripts::Progress::LoadStatus;
+using Source::Scripts::Progress::LocalSaveLoadService;
+
+namespace {
+
+// A running save_child, its standard output on a pipe.
+class Child {
+public:
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {})
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            throw std::runtime_error("no pipe");
+        std::vector<std::string> command{MORVANE_SAVE_CHILD};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& part : command)
+            argv.push_back(part.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> variables = extraEnvironment;
+        for (char** variable = environ; *variable; ++variable)
+            variables.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (auto& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        const int spawned = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        _output = pipeEnds[0];
+        if (spawned != 0)
+            throw std::runtime_error("save_child did not start");
+    }
+    ~Child()
+    {
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+        close(_output);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Kill() { kill(_pid, SIGKILL); }
+    // Waits for the end and returns the exit code (-1 when killed), then reads all it printed.
+    int Wait()
+    {
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        char buffer[4096];
+        for (ssize_t got; (got = read(_output, buffer, sizeof buffer)) > 0;)
+            _printed.append(buffer, static_cast<std::size_t>(got));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The last number the child printed in full (0 for none).
+    int LastConfirmed() const
+    {
+        const auto end = _printed.rfind('\n');
+        if (end == std::string::npos)
+            return 0;
+        const auto start = _printed.rfind('\n', end - 1);
+        return std::atoi(_printed.substr(start == std::string::npos ? 0 : start + 1, end).c_str());
+    }
+
+private:
+    pid_t _pid = -1;
+    int _output = -1;
+    std::string _printed;
+};
+
+std::shared_ptr<Source::Scripts::Progress::PlayerProgressData> LoadFrom(const std::filesystem::path& folder, LoadStatus& status)
+{
+    platform::MainThreadDispatcher dispatcher;
+    LocalSaveLoadService store(Morvane::Tests::SaveFileName, folder);
+    auto record = Morvane::Tests::Await(store.LoadProgress(), dispatcher);
+    status = store.GetLoadStatus();
+    return record;
+}
+
+int Rounds()
+{
+    const char* rounds = std::getenv("MORVANE_KILL_ROUNDS");
+    return rounds ? std::atoi(rounds) : 200;
+}
+
+} // namespace
+
+// A game process killed at any moment of a save leaves the previous record or the new one,
+// whole: never a torn file, never the placeholder once a good save happened.
+TEST(SaveReliabilityTest, AProcessKilledMidSaveLeavesTheOldRecordOrTheNewOneWhole)
+{
+    Morvane::Tests::TempFolder folder;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMicroseconds(200, 30'000);
+    int onDisk = 0; // the record the last load found
+    int failures = 0;
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds && failures < 5; ++round) {
+        Child child({"loop", folder.Path().string()});
+        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
+        child.Kill();
+        child.Wait();
+        const int confirmed = child.LastConfirmed();
+
+        LoadStatus status{};
+        const auto record = LoadFrom(folder.Path(), status);
+        // Record `confirmed` was saved, and `confirmed + 1` may have been on its way; before
+        // the first confirmed save of this round, the file is the previous round's.
+        const int before = confirmed > 0 ? confirmed : onDisk;
+        const int after = confirmed + 1;
+        if (before == 0 && status != LoadStatus::Successful)
+            continue; // killed before any save ever: there is no good file yet
+        const bool whole = status == LoadStatus::Successful
+            && (Morvane::Tests::IsWholeRecord(*record, before) || Morvane::Tests::IsWholeRecord(*record, after));
+        EXPECT_TRUE(whole) << "round " << round << " (seed " << seed << "): confirmed " << confirmed << ", before it "
+                           << onDisk << ", loaded balance " << record->Balance.value_or(-1);
+        failures += whole ? 0 : 1;
+        onDisk = record->Balance.value_or(0);
+    }
+}
+
+// The disk refuses the save at each step it can fail at; the previous record stays loadable and
+// no stray file is left beside it.
+TEST(SaveReliabilityTest, ADiskThatFailsAtAnyStepLeavesThePreviousRecord)
+{
+    for (const char* fault : {"write", "short-write", "enospc", "fsync", "rename"}) {
+        Morvane::Tests::TempFolder folder;
+        Child first({"once", folder.Path().string(), "5"});
+        ASSERT_EQ(first.Wait(), 0) << fault;
+
+        Child failing({"once", folder.Path().string(), "9"},
+            {std::string("LD_PRELOAD=") + MORVANE_FAILING_DISK, std::string("MORVANE_FAIL=") + fault,
+                "MORVANE_FAIL_PATH=" + Morvane::Tests::SaveFileName, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+        EXPECT_EQ(failing.Wait(), 1) << fault << ": the save must say it failed";
+
+        LoadStatus status{};
+        const auto record = LoadFrom(folder.Path(), status);
+        EXPECT_EQ(status, LoadStatus::Successful) << fault;
+        EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*record, 5)) << fault;
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{Morvane::Tests::SaveFileName}) << fault;
+    }
+}
