@@ -68,6 +68,13 @@ public:
     Child& operator=(const Child&) = delete;
 
     void Kill() { kill(_pid, SIGKILL); }
+    // Blocks until the child has printed its first line (its first save is done).
+    void WaitForFirstLine()
+    {
+        char c = 0;
+        while (_printed.find('\n') == std::string::npos && read(_output, &c, 1) == 1)
+            _printed += c;
+    }
     // Waits for the end and returns the exit code (-1 when killed), then reads all it printed.
     int Wait()
     {
@@ -119,12 +126,14 @@ TEST(SaveReliabilityTest, AProcessKilledMidSaveLeavesTheOldRecordOrTheNewOneWhol
     Morvane::Tests::TempFolder folder;
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> killAfterMicroseconds(200, 30'000);
+    std::uniform_int_distribution<int> killAfterMicroseconds(0, 20'000);
     int onDisk = 0; // the record the last load found
     int failures = 0;
     const int rounds = Rounds();
     for (int round = 0; round < rounds && failures < 5; ++round) {
         Child child({"loop", folder.Path().string()});
+        // The kill falls among the saves, not in the start of the process.
+        child.WaitForFirstLine();
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
         child.Kill();
         child.Wait();
