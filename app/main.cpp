@@ -74,7 +74,13 @@ int Run(const HostOptions& options)
         headless = std::make_unique<platform::headless::HeadlessBackend>(engine);
     else
         window = std::make_unique<platform::sdl::SdlBackend>(engine,
-            platform::sdl::WindowSettings{"Morvane", options.windowWidth, options.windowHeight, options.frameRate, options.fontFile});
+            platform::sdl::WindowSettings{
+                .title = "Morvane",
+                .width = options.windowWidth,
+                .height = options.windowHeight,
+                .targetFrameRate = options.frameRate,
+                .fontFile = options.fontFile,
+            });
 
     auto assets = std::make_shared<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider>(engine.SharedResources());
     auto sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, engine);

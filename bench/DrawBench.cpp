@@ -19,7 +19,8 @@ void DrawLevelFrame(benchmark::State& state)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform::Engine engine(platform::headless::Devices(), std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR));
     engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
-    platform::sdl::SdlBackend window(engine, {"Morvane bench", 1280, 720, 0, MORVANE_FONT});
+    platform::sdl::SdlBackend window(
+        engine, {.title = "Morvane bench", .width = 1280, .height = 720, .targetFrameRate = 0, .fontFile = MORVANE_FONT});
     engine.Scenes().Register(2, "MainScene", [](platform::Scene&) {});
     engine.Scenes().LoadScene(2);
     engine.CreateObject("Camera").AddComponent<platform::Camera>();

@@ -64,10 +64,14 @@ struct HttpClientSettings {
 // A long-lived HTTP client: transfers run on a worker thread of its own, reuse connections,
 // and their results come back as tasks on the main thread. Certificates are always verified;
 // only http and https are spoken, on redirects too. Create and use it on the main thread.
+// It lives no longer than the main-thread dispatcher it serves (the current one when it is made,
+// or at its first transfer): when that goes, the transfers in flight are cancelled, their
+// awaiters freed, and the worker ends; later transfers fail at once.
 class HttpClient {
 public:
     // An address that is not absolute http(s) is refused with std::invalid_argument.
     explicit HttpClient(HttpClientSettings settings);
+    // Cancels the transfers in flight; their awaiters are freed.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -91,10 +95,18 @@ public:
 private:
     class Worker;
 
+    // Ties the client to the current dispatcher, once.
+    void Attach();
+    void StopWithDispatcher();
+
     HttpClientSettings _settings;
     std::string _baseAddress;
     std::vector<HttpHeader> _defaultHeaders;
     std::unique_ptr<Worker> _worker;
+    MainThreadDispatcher* _dispatcher = nullptr;
+    bool _stopped = false;
+    // Last, so it is unregistered before the worker goes.
+    MainThreadDispatcher::ShutdownHook _shutdown;
 };
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -24,11 +26,17 @@ template <class T>
 using StoredValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 // What a task and its awaiters share. It outlives the coroutine frame, so a task that nobody
-// holds any more still finishes and reports an error nobody looked at.
+// holds any more still finishes and reports an error nobody looked at. It may be completed from
+// any thread: its awaiters resume on the dispatcher that was current where it was made (or, made
+// where there was none, where it was first awaited), and are freed if that dispatcher is gone.
 template <class T>
 class TaskState {
 public:
-    TaskState() = default;
+    TaskState()
+    {
+        if (MainThreadDispatcher::HasCurrent())
+            _dispatcher = MainThreadDispatcher::Current().GetLink();
+    }
     TaskState(const TaskState&) = delete;
     TaskState& operator=(const TaskState&) = delete;
 
@@ -43,41 +51,73 @@ public:
     // frames are freed (which runs their destructors) instead of leaking.
     void Abandon()
     {
-        for (auto awaiter : std::exchange(_awaiters, {}))
+        std::vector<std::coroutine_handle<>> awaiters;
+        {
+            std::lock_guard lock(_mutex);
+            awaiters = std::exchange(_awaiters, {});
+        }
+        for (auto awaiter : awaiters)
             awaiter.destroy();
     }
 
-    bool IsDone() const { return _done; }
-    bool IsFaulted() const { return _done && _error != nullptr; }
+    bool IsDone() const
+    {
+        std::lock_guard lock(_mutex);
+        return _done;
+    }
+    bool IsFaulted() const
+    {
+        std::lock_guard lock(_mutex);
+        return _done && _error != nullptr;
+    }
 
     bool TrySetValue(StoredValue<T> value)
     {
+        std::unique_lock lock(_mutex);
         if (_done)
             return false;
         _value.emplace(std::move(value));
-        Finish();
+        Finish(lock);
         return true;
     }
 
     bool TrySetError(std::exception_ptr error)
     {
+        std::unique_lock lock(_mutex);
         if (_done)
             return false;
         _error = std::move(error);
-        Finish();
+        Finish(lock);
         return true;
     }
 
-    void AddAwaiter(std::coroutine_handle<> awaiter) { _awaiters.push_back(awaiter); }
+    // Main thread, from a coroutine that suspends on this task.
+    void AddAwaiter(std::coroutine_handle<> awaiter)
+    {
+        std::unique_lock lock(_mutex);
+        if (!_dispatcher.IsSet())
+            _dispatcher = MainThreadDispatcher::Current().GetLink();
+        if (!_done) {
+            _awaiters.push_back(awaiter);
+            return;
+        }
+        // Completed on another thread since the awaiter looked.
+        const MainThreadDispatcher::Link dispatcher = _dispatcher;
+        lock.unlock();
+        if (!dispatcher.TryPostResume(awaiter))
+            MainThreadDispatcher::Current().PostResume(awaiter);
+    }
 
     std::exception_ptr Error()
     {
+        std::lock_guard lock(_mutex);
         _observed = true;
         return _error;
     }
 
     StoredValue<T> TakeValue()
     {
+        std::lock_guard lock(_mutex);
         _observed = true;
         if (!_done)
             throw std::logic_error("Task result read before the task completed");
@@ -90,16 +130,21 @@ public:
     }
 
 private:
-    void Finish()
+    void Finish(std::unique_lock<std::mutex>& lock)
     {
         _done = true;
-        // Continuations never run inside the code that completed the task: they resume on the
-        // next drain of the main-thread queue.
-        auto& dispatcher = MainThreadDispatcher::Current();
-        for (auto awaiter : std::exchange(_awaiters, {}))
-            dispatcher.PostResume(awaiter);
+        std::vector<std::coroutine_handle<>> awaiters = std::exchange(_awaiters, {});
+        const MainThreadDispatcher::Link dispatcher = _dispatcher;
+        lock.unlock();
+        // Continuations never run inside the code that completed the task: they resume on a
+        // drain of the main-thread queue. With the dispatcher gone they can never run.
+        for (std::size_t i = 0; i < awaiters.size(); ++i)
+            if (!dispatcher.TryPostResume(awaiters[i]))
+                awaiters[i].destroy();
     }
 
+    mutable std::mutex _mutex;
+    MainThreadDispatcher::Link _dispatcher;
     std::optional<StoredValue<T>> _value;
     std::exception_ptr _error;
     bool _done = false;
@@ -198,8 +243,9 @@ private:
     std::shared_ptr<detail::TaskState<T>> _state;
 };
 
-// Completes its task once, from outside a coroutine.
-// Copies share one task; when the last copy goes away unfinished, the task's awaiters are freed.
+// Completes its task once, from outside a coroutine and from any thread (a loader's or the
+// network's): the awaiters resume on the main thread whose dispatcher was current when the
+// source was made. Copies share one task; when the last copy goes away unfinished, the task's awaiters are freed.
 template <class T = void>
 class TaskCompletionSource {
 public:

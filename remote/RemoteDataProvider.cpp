@@ -22,7 +22,14 @@ platform::HttpClientSettings ClientSettings(const RemoteDataProviderSettings& se
     const OptionalString base = RemoteConstants::GetBaseUri();
     if (!base)
         throw std::invalid_argument("The host gave no back-end address");
-    return platform::HttpClientSettings{*base, settings.requestTimeoutSeconds, 10, 4 * 1024 * 1024, 5, settings.extraCaFile};
+    return platform::HttpClientSettings{
+        .baseAddress = *base,
+        .timeoutSeconds = settings.requestTimeoutSeconds,
+        .connectTimeoutSeconds = 10,
+        .maxResponseBytes = 4 * 1024 * 1024,
+        .maxRedirects = 5,
+        .extraCaFile = settings.extraCaFile,
+    };
 }
 
 } // namespace
@@ -140,7 +147,14 @@ platform::Task<std::shared_ptr<platform::Sprite>> RemoteDataProvider::DownloadIm
     std::shared_ptr<platform::Texture> texture;
     {
         // A client of its own for this download alone: no base address, no identity headers.
-        platform::HttpClient downloader({"", _settings.downloadTimeoutSeconds, 10, MaxPictureBytes, 5, _settings.extraCaFile});
+        platform::HttpClient downloader(platform::HttpClientSettings{
+            .baseAddress = "",
+            .timeoutSeconds = _settings.downloadTimeoutSeconds,
+            .connectTimeoutSeconds = 10,
+            .maxResponseBytes = MaxPictureBytes,
+            .maxRedirects = 5,
+            .extraCaFile = _settings.extraCaFile,
+        });
         const platform::HttpResult result = co_await downloader.Send(platform::HttpRequest("GET", url));
         if (!result.response)
             failure = result.error;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/MainThreadDispatcher.h"
 
@@ -56,7 +57,8 @@ struct UrlHandle {
 
 } // namespace
 
-// One transfer in flight. Owned by the worker; completed on the main thread.
+// One transfer in flight. Owned by the worker; completed on the main thread, through the
+// dispatcher of its client, which outlives the worker.
 struct Transfer {
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
@@ -96,15 +98,29 @@ public:
 
     ~Worker()
     {
-        _stopping = true;
-        curl_multi_wakeup(_multi);
-        _thread.join();
-        // Transfers that never finished are freed here, on the main thread, with their tasks.
-        for (auto& transfer : _active)
-            curl_multi_remove_handle(_multi, transfer->easy);
-        _active.clear();
-        _incoming.clear();
+        Halt().clear();
         curl_multi_cleanup(_multi);
+    }
+
+    // Ends the thread (once) and cancels the transfers that never finished. They are handed
+    // back to be freed, on the main thread, with their tasks; their awaiters' frames go with
+    // them, and such a frame may own this very client, so the caller frees them last.
+    std::vector<std::shared_ptr<Transfer>> Halt()
+    {
+        if (_thread.joinable()) {
+            _stopping = true;
+            curl_multi_wakeup(_multi);
+            _thread.join();
+        }
+        std::vector<std::shared_ptr<Transfer>> left = std::move(_active);
+        _active.clear();
+        for (auto& transfer : left)
+            curl_multi_remove_handle(_multi, transfer->easy);
+        std::lock_guard lock(_mutex);
+        for (auto& transfer : _incoming)
+            left.push_back(std::move(transfer));
+        _incoming.clear();
+        return left;
     }
 
     void Start(std::unique_ptr<Transfer> transfer)
@@ -180,9 +196,28 @@ HttpClient::HttpClient(HttpClientSettings settings) : _settings(std::move(settin
         _baseAddress = base.Get().value_or(_settings.baseAddress);
     }
     _worker = std::make_unique<Worker>();
+    if (MainThreadDispatcher::HasCurrent())
+        Attach();
 }
 
 HttpClient::~HttpClient() = default;
+
+void HttpClient::Attach()
+{
+    _dispatcher = &MainThreadDispatcher::Current();
+    _shutdown = _dispatcher->OnShutdown([this] { StopWithDispatcher(); });
+}
+
+void HttpClient::StopWithDispatcher()
+{
+    // The worker ends before the dispatcher it posts to: an answer still on its way is dropped.
+    _stopped = true;
+    _dispatcher = nullptr;
+    std::vector<std::shared_ptr<Transfer>> cancelled = _worker->Halt();
+    // Nothing of this client is touched from here on: freeing the transfers frees their
+    // awaiters, which may own the client.
+    cancelled.clear();
+}
 
 void HttpClient::AddDefaultHeader(std::string name, std::string value)
 {
@@ -215,14 +250,20 @@ Task<HttpResult> HttpClient::Send(HttpRequest request)
 {
     auto transfer = std::make_unique<Transfer>();
     Task<HttpResult> task = transfer->completion.GetTask();
+    if (_stopped) {
+        transfer->completion.SetResult(HttpResult{std::nullopt, "The HTTP client stopped with its engine"});
+        return task;
+    }
     const auto address = Resolve(_baseAddress, request.path);
     if (!address) {
         transfer->completion.SetResult(HttpResult{std::nullopt, "'" + request.path + "' is not a valid http or https address"});
         return task;
     }
+    if (!_dispatcher)
+        Attach();
     CURL* easy = transfer->easy;
     transfer->limit = _settings.maxResponseBytes;
-    transfer->dispatcher = &MainThreadDispatcher::Current();
+    transfer->dispatcher = _dispatcher;
     curl_easy_setopt(easy, CURLOPT_URL, address->c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -1,5 +1,6 @@
 #include "platform/engine/MainThreadDispatcher.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -10,14 +11,66 @@ namespace {
 thread_local MainThreadDispatcher* current = nullptr;
 }
 
-MainThreadDispatcher::MainThreadDispatcher() : _previous(current) { current = this; }
+// Outlives the dispatcher for its links: the pointer is cleared, under the lock, when the
+// dispatcher goes. Lock order: the anchor's lock before the dispatcher's.
+struct MainThreadDispatcher::Anchor {
+    explicit Anchor(MainThreadDispatcher* owner) : dispatcher(owner) {}
+    std::mutex mutex;
+    MainThreadDispatcher* dispatcher;
+};
+
+MainThreadDispatcher::MainThreadDispatcher() : _anchor(std::make_shared<Anchor>(this)), _older(current)
+{
+    if (_older)
+        _older->_newer = this;
+    current = this;
+}
 
 MainThreadDispatcher::~MainThreadDispatcher()
 {
-    current = _previous;
-    for (auto& item : _queue)
-        if (item.coroutine)
-            item.coroutine.destroy();
+    // This stays the current dispatcher until the end: the frames freed here may still queue
+    // work (which is freed in turn) or ask for their dispatcher.
+    for (;;) {
+        // Producers on other threads first, one at a time: a stop may free a frame that owns
+        // another producer, which then unregisters its own stop.
+        for (;;) {
+            std::function<void()> stop;
+            {
+                std::lock_guard lock(_mutex);
+                if (_stops.empty())
+                    break;
+                stop = std::move(_stops.front().stop);
+                _stops.erase(_stops.begin());
+            }
+            CatchUnhandled(stop);
+        }
+        std::vector<Item> queue;
+        std::vector<Timer> timers;
+        {
+            std::lock_guard lock(_mutex);
+            queue.swap(_queue);
+            timers.swap(_timers);
+        }
+        Free(queue);
+        timers.clear();
+
+        std::scoped_lock lock(_anchor->mutex, _mutex);
+        if (_queue.empty() && _timers.empty() && _stops.empty()) {
+            _anchor->dispatcher = nullptr;
+            break;
+        }
+    }
+    Unlink();
+}
+
+void MainThreadDispatcher::Unlink()
+{
+    if (_newer)
+        _newer->_older = _older;
+    else if (current == this)
+        current = _older;
+    if (_older)
+        _older->_newer = _newer;
 }
 
 MainThreadDispatcher& MainThreadDispatcher::Current()
@@ -28,6 +81,27 @@ MainThreadDispatcher& MainThreadDispatcher::Current()
 }
 
 bool MainThreadDispatcher::HasCurrent() { return current != nullptr; }
+
+MainThreadDispatcher::Link MainThreadDispatcher::GetLink() const { return Link(_anchor); }
+
+MainThreadDispatcher::ShutdownHook MainThreadDispatcher::OnShutdown(std::function<void()> stop)
+{
+    std::lock_guard lock(_mutex);
+    const std::uint64_t id = _nextStopId++;
+    _stops.push_back({id, std::move(stop)});
+    return ShutdownHook(_anchor, id);
+}
+
+std::function<void()> MainThreadDispatcher::RemoveShutdownHook(std::uint64_t id)
+{
+    std::lock_guard lock(_mutex);
+    const auto found = std::find_if(_stops.begin(), _stops.end(), [id](const Stop& entry) { return entry.id == id; });
+    if (found == _stops.end())
+        return {};
+    std::function<void()> stop = std::move(found->stop);
+    _stops.erase(found);
+    return stop;
+}
 
 void MainThreadDispatcher::Post(std::function<void()> work)
 {
@@ -62,6 +136,14 @@ void MainThreadDispatcher::Run(Item& item)
     });
 }
 
+void MainThreadDispatcher::Free(std::vector<Item>& items)
+{
+    for (auto& item : items)
+        if (item.coroutine)
+            std::exchange(item.coroutine, {}).destroy();
+    items.clear();
+}
+
 void MainThreadDispatcher::Drain()
 {
     std::vector<Timer> due;
@@ -76,13 +158,58 @@ void MainThreadDispatcher::Drain()
     for (auto& timer : due)
         CatchUnhandled(timer.work);
 
-    std::vector<Item> batch;
-    {
-        std::lock_guard lock(_mutex);
-        batch.swap(_queue);
+    for (int round = 0; round < MaxDrainRounds; ++round) {
+        std::vector<Item> batch;
+        {
+            std::lock_guard lock(_mutex);
+            batch.swap(_queue);
+        }
+        if (batch.empty())
+            break;
+        for (auto& item : batch)
+            Run(item);
     }
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        Run(batch[i]);
+}
+
+bool MainThreadDispatcher::Link::TryPostResume(std::coroutine_handle<> coroutine) const
+{
+    if (!_anchor)
+        return false;
+    std::lock_guard lock(_anchor->mutex);
+    if (!_anchor->dispatcher)
+        return false;
+    _anchor->dispatcher->PostResume(coroutine);
+    return true;
+}
+
+MainThreadDispatcher::ShutdownHook::ShutdownHook(ShutdownHook&& other) noexcept
+    : _anchor(std::move(other._anchor)), _id(std::exchange(other._id, 0))
+{
+}
+
+MainThreadDispatcher::ShutdownHook& MainThreadDispatcher::ShutdownHook::operator=(ShutdownHook&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        _anchor = std::move(other._anchor);
+        _id = std::exchange(other._id, 0);
+    }
+    return *this;
+}
+
+void MainThreadDispatcher::ShutdownHook::Reset() noexcept
+{
+    if (!_anchor)
+        return;
+    // Freed outside the locks: what the stop holds may run code of its own when it goes.
+    std::function<void()> removed;
+    {
+        std::lock_guard lock(_anchor->mutex);
+        if (_anchor->dispatcher)
+            removed = _anchor->dispatcher->RemoveShutdownHook(_id);
+    }
+    _anchor.reset();
+    _id = 0;
 }
 
 } // namespace platform

@@ -58,7 +58,7 @@ protected:
         DummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
     } dummyVideo;
     Engine engine{headless::Devices()};
-    sdl::SdlBackend backend{engine, {"Morvane test", 960, 540, 60, ""}};
+    sdl::SdlBackend backend{engine, {.title = "Morvane test", .width = 960, .height = 540, .targetFrameRate = 60, .fontFile = ""}};
 };
 
 } // namespace

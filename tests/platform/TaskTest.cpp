@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/headless/LogCapture.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/Http.h"
@@ -107,7 +111,7 @@ TEST_F(TaskTest, DelayCompletesOnTheDispatcherClock)
     Task<> task = waiter(trace);
     Step(1.0);
     EXPECT_TRUE(trace.empty());
-    Step(0.5); // the delay completes here; its continuation runs on the next step
+    Step(0.5); // the delay completes here, and its continuation runs in the same drain
     Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"delayed"}));
     EXPECT_TRUE(task.IsCompleted());
@@ -176,4 +180,145 @@ TEST_F(TaskTest, AnAwaitedRecordWrittenInlineInsideTheAwaitIsFreedOnce)
     task.Result();
     EXPECT_EQ(trace, (std::vector<std::string>{"PUT " + path + " " + body + " text/plain Accept=" + std::string(40, 'a'),
                          "GET " + path + "  "}));
+}
+
+TEST(MainThreadDispatcherTest, TheCurrentDispatcherIsALiveOneWhicheverOrderNestedEnginesGoIn)
+{
+    struct Case {
+        const char* name;
+        bool firstMadeGoesFirst;
+    };
+    for (const Case& order : {Case{"first made, first gone", true}, Case{"last made, first gone", false}}) {
+        SCOPED_TRACE(order.name);
+        MainThreadDispatcher outer; // the test's own, as a host thread would have
+        std::optional<Engine> first(std::in_place, headless::Devices());
+        std::optional<Engine> second(std::in_place, headless::Devices());
+        EXPECT_EQ(&MainThreadDispatcher::Current(), &second->Dispatcher());
+
+        std::optional<Engine>& goesFirst = order.firstMadeGoesFirst ? first : second;
+        std::optional<Engine>& stays = order.firstMadeGoesFirst ? second : first;
+        goesFirst.reset();
+        EXPECT_EQ(&MainThreadDispatcher::Current(), &stays->Dispatcher());
+        stays.reset();
+        EXPECT_EQ(&MainThreadDispatcher::Current(), &outer);
+    }
+    EXPECT_FALSE(MainThreadDispatcher::HasCurrent());
+}
+
+TEST(MainThreadDispatcherTest, WorkQueuedByWhatATearDownFreesIsFreedToo)
+{
+    // A queued continuation whose frame, when freed, queues more work on the dying dispatcher
+    // (a local that reports its end), as frames freed at shutdown do.
+    struct ReportsItsEnd {
+        std::shared_ptr<int> token;
+        ~ReportsItsEnd()
+        {
+            for (int i = 0; i < 16; ++i)
+                MainThreadDispatcher::Current().Post([token = token] { ++*token; });
+        }
+    };
+    auto waiter = [](Task<> answer, std::shared_ptr<int> token) -> Task<> {
+        ReportsItsEnd guard{std::move(token)};
+        co_await answer;
+        ++*guard.token;
+    };
+    auto token = std::make_shared<int>(0);
+    {
+        MainThreadDispatcher dispatcher;
+        TaskCompletionSource<> answer;
+        (void)waiter(answer.GetTask(), token);
+        answer.SetResult(); // the continuation is queued, and never drained
+    }
+    EXPECT_EQ(*token, 0) << "nothing queued runs once the dispatcher goes";
+    EXPECT_EQ(token.use_count(), 1) << "the frame and the work it queued are freed";
+}
+
+TEST_F(TaskTest, ASourceCompletedOnAnotherThreadResumesItsAwaiterOnTheDispatcherItWasMadeUnder)
+{
+    for (const bool underNestedDispatcher : {false, true}) {
+        SCOPED_TRACE(underNestedDispatcher ? "made under a nested dispatcher" : "made under the test's dispatcher");
+        trace.clear();
+        std::optional<MainThreadDispatcher> nested;
+        if (underNestedDispatcher)
+            nested.emplace();
+        MainThreadDispatcher& owner = nested ? *nested : dispatcher;
+        TaskCompletionSource<int> source;
+        Task<int> task = Doubled(trace, source.GetTask());
+        std::exception_ptr failure;
+        std::thread([&] {
+            try {
+                source.SetResult(21);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }).join();
+        EXPECT_FALSE(failure) << "completing from a network or loader thread is allowed";
+        EXPECT_TRUE(source.IsCompleted());
+        if (nested)
+            dispatcher.Drain();
+        EXPECT_FALSE(task.IsCompleted()) << "the continuation waits for its own dispatcher's drain";
+        owner.Drain();
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_EQ(task.Result(), 42);
+    }
+}
+
+TEST_F(TaskTest, AChainOfAwaitsFinishesInTheDrainWhereItsFirstTaskCompletes)
+{
+    TaskCompletionSource<int> source;
+    Task<int> inner = Doubled(trace, source.GetTask());
+    Task<int> middle = Doubled(trace, inner);
+    Task<int> outer = Doubled(trace, middle);
+    source.SetResult(1);
+    Step();
+    ASSERT_TRUE(outer.IsCompleted());
+    EXPECT_EQ(outer.Result(), 8);
+    EXPECT_FALSE(dispatcher.HasPendingWork());
+}
+
+namespace {
+
+// Puts the awaiting coroutine straight back on the main-thread queue.
+struct Requeue {
+    Requeue() = default;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiter) const { MainThreadDispatcher::Current().PostResume(awaiter); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+TEST_F(TaskTest, WorkThatKeepsRequeueingItselfIsBoundedToADrainAndGoesOnInTheNext)
+{
+    bool stop = false;
+    int runs = 0;
+    auto spinner = [](bool& stop, int& runs) -> Task<> {
+        while (!stop) {
+            co_await Requeue();
+            ++runs;
+        }
+    };
+    Task<> task = spinner(stop, runs);
+    Step(); // returns: the drain does not chase the spinner forever
+    const int afterFirstDrain = runs;
+    EXPECT_GT(afterFirstDrain, 1) << "requeued work runs in the same drain";
+    EXPECT_TRUE(dispatcher.HasPendingWork());
+    Step();
+    EXPECT_GT(runs, afterFirstDrain) << "what a drain left runs in the next one";
+    stop = true;
+    Step();
+    EXPECT_TRUE(task.IsCompleted());
+}
+
+TEST_F(TaskTest, ATimerSetWhileDrainingWaitsForTheNextDrain)
+{
+    dispatcher.Post([&] {
+        trace.push_back("posted");
+        dispatcher.PostAfter(0, [&] { trace.push_back("timer"); });
+        dispatcher.Post([&] { trace.push_back("posted again"); });
+    });
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"posted", "posted again"}));
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"posted", "posted again", "timer"}));
 }

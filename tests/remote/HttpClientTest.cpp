@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessDevices.h"
 #include "platform/Http.h"
 #include "support/AwaitTask.h"
 #include "support/LocalServer.h"
@@ -70,4 +80,112 @@ TEST(HttpAddressTest, ReferencesResolveByTheStandardRules)
     EXPECT_EQ(HttpClient::EscapePathSegment("a-b_c.d"), "a-b_c.d");
     EXPECT_EQ(HttpClient::EscapePathSegment("a/b c"), "a%2Fb%20c");
     EXPECT_THROW(HttpClient(At("ftp://h/")), std::invalid_argument);
+}
+
+namespace {
+
+// Holds a route's answer back until the test lets it go, and lets it go at the latest when the
+// test ends, so the server can stop.
+class HeldAnswer {
+public:
+    HeldAnswer() : _released(_release.get_future().share()) {}
+    ~HeldAnswer() { Release(); }
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+
+    void Serve(httplib::Response& response)
+    {
+        _arrived = true;
+        _released.wait();
+        response.set_content("too late", "text/plain");
+        _answered = true;
+    }
+    void Release()
+    {
+        std::call_once(_once, [this] { _release.set_value(); });
+    }
+    bool Arrived() const { return _arrived; }
+    // Released, and handed back to the server to write.
+    bool Answered() const { return _answered; }
+
+private:
+    std::promise<void> _release;
+    std::shared_future<void> _released;
+    std::once_flag _once;
+    std::atomic<bool> _arrived = false;
+    std::atomic<bool> _answered = false;
+};
+
+void WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the server never saw the request");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+struct FrameEnd {
+    explicit FrameEnd(bool& flag) : freed(flag) {}
+    ~FrameEnd() { freed = true; }
+    bool& freed;
+};
+
+platform::Task<> Fetch(HttpClient& client, std::string path, bool& resumed, bool& freed)
+{
+    FrameEnd end(freed);
+    platform::HttpRequest request{"GET", std::move(path), {}, std::nullopt, ""};
+    (void)co_await client.Send(std::move(request));
+    resumed = true;
+}
+
+// The way a one-off download keeps its client: a local of the awaiting frame.
+platform::Task<> FetchWithOwnClient(std::string base, std::string path, bool& resumed, bool& freed)
+{
+    FrameEnd end(freed);
+    HttpClient client(At(std::move(base)));
+    platform::HttpRequest request{"GET", std::move(path), {}, std::nullopt, ""};
+    (void)co_await client.Send(std::move(request));
+    resumed = true;
+}
+
+} // namespace
+
+TEST_F(HttpClientTest, ATransferInFlightWhenItsEngineGoesIsCancelledAndItsLateAnswerDropped)
+{
+    for (const bool clientInTheFrame : {false, true}) {
+        SCOPED_TRACE(clientInTheFrame ? "client owned by the awaiting frame" : "client outliving the engine");
+        LocalServer slowServer;
+        HeldAnswer held;
+        slowServer.Routes().Get("/slow", [&held](const httplib::Request&, httplib::Response& response) { held.Serve(response); });
+        const std::string base = slowServer.Start();
+        std::optional<HttpClient> client;
+        bool resumed = false;
+        bool freed = false;
+        {
+            platform::Engine engine{platform::headless::Devices()};
+            if (clientInTheFrame) {
+                (void)FetchWithOwnClient(base, "/slow", resumed, freed);
+            } else {
+                client.emplace(At(base));
+                (void)Fetch(*client, "/slow", resumed, freed);
+            }
+            WaitFor([&] { return held.Arrived(); });
+        }
+        EXPECT_TRUE(freed) << "the awaiter of a cancelled transfer is freed with its engine";
+        EXPECT_FALSE(resumed);
+
+        held.Release();
+        WaitFor([&] { return held.Answered(); });
+        // Time for a worker that was still listening to take the answer and hand it on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (client) {
+            platform::HttpRequest again{"GET", "/slow", {}, std::nullopt, ""};
+            const platform::Task<platform::HttpResult> late = client->Send(std::move(again));
+            ASSERT_TRUE(late.IsCompleted()) << "a client whose engine is gone answers at once";
+            EXPECT_FALSE(late.Result().response);
+            EXPECT_FALSE(late.Result().error.empty());
+        }
+    }
 }
