@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the character's animator controllers (one per look) into content/Animations.
-Run by scripts/make-assets; the outputs are committed."""
+"""Writes the animator controllers of the character (one per look) and of the level's boxes
+into content/Animations. Run by scripts/make-assets; the outputs are committed."""
 import json
 import pathlib
 import sys
@@ -47,6 +47,24 @@ def controller(look):
     }
 
 
+def box_controller(sprite):
+    """A box stands closed until its "Open" trigger fires, then shows itself open."""
+    return {
+        "parameters": [{"name": "Open", "kind": "trigger"}],
+        "clips": [
+            {"name": "closed", "frames": [f"Sprites/Level/{sprite}-closed"], "fps": 1},
+            {"name": "open", "frames": [f"Sprites/Level/{sprite}-open"], "fps": 1},
+        ],
+        "states": [
+            {"name": "Closed", "clip": "closed", "transitions": [{"to": "Open", "when": [{"trigger": "Open"}]}]},
+            {"name": "Open", "clip": "open"},
+        ],
+        "defaultState": "Closed",
+    }
+
+
 OUT.mkdir(parents=True, exist_ok=True)
 for look in ("default", "double-jump", "magnet"):
     (OUT / f"Player-{look}.json").write_text(json.dumps(controller(look), indent=2) + "\n", encoding="utf-8")
+for name, sprite in (("CoinsBox", "coins-box"), ("LivesBox", "lives-box"), ("PromoCodeBox", "promo-box")):
+    (OUT / f"{name}.json").write_text(json.dumps(box_controller(sprite), indent=2) + "\n", encoding="utf-8")

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "gameplay/Other/DestroyOnTriggerEnter.h"
+#include "gameplay/Other/MoveAndDestroyOnTriggerEnter.h"
+#include "platform/Handle.h"
 #include "platform/Physics.h"
 
 namespace Source::Scripts::Main {
 
 // A coin of a level map: its trigger circle is its pick radius. A coin picked with the
 // normal radius vanishes at once; with a widened radius it flies to the character. The two
-// removal behaviours are components on the coin; either may be absent.
+// removal behaviours are components on the coin, and exactly one of them is active; either
+// may be absent.
 class Coin : public platform::Component {
 public:
     static constexpr std::string_view ContentTypeName = "Coin";
 
-    Coin(platform::CircleCollider2D& collider, platform::Component* instantRemoval, platform::Component* flight)
-        : _collider(&collider), _instantRemoval(instantRemoval), _flight(flight)
-    {
-    }
+    Coin(platform::CircleCollider2D& collider, Other::DestroyOnTriggerEnter* instantRemoval, Other::MoveAndDestroyOnTriggerEnter* flight);
 
     platform::CircleCollider2D& Collider() const { return *_collider; }
     float PickRadius() const { return _collider->Radius(); }
@@ -29,8 +29,8 @@ private:
     void SetRemoval(bool instant);
 
     platform::CircleCollider2D* _collider;
-    platform::Component* _instantRemoval;
-    platform::Component* _flight;
+    platform::Handle<Other::DestroyOnTriggerEnter> _instantRemoval;
+    platform::Handle<Other::MoveAndDestroyOnTriggerEnter> _flight;
 };
 
 } // namespace Source::Scripts::Main

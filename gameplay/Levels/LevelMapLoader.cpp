@@ -1,0 +1,670 @@
+#include "gameplay/Levels/LevelMapLoader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "gameplay/Levels/LevelMapTemplate.h"
+#include "platform/Log.h"
+
+namespace Source::Scripts::Main::Levels {
+namespace {
+
+using platform::Json;
+
+class MapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct KindName {
+    std::string_view name;
+    MapObjectKind kind;
+};
+
+constexpr std::array<KindName, 10> KindNames{{
+    {"Ground", MapObjectKind::Ground},
+    {"Obstacle", MapObjectKind::Obstacle},
+    {"Coin", MapObjectKind::Coin},
+    {"CoinsBox", MapObjectKind::CoinsBox},
+    {"LivesBox", MapObjectKind::LivesBox},
+    {"MagnetBonus", MapObjectKind::MagnetBonus},
+    {"DoubleJumpBonus", MapObjectKind::DoubleJumpBonus},
+    {"PromoCodeBox", MapObjectKind::PromoCodeBox},
+    {"PlayerSpawnPoint", MapObjectKind::PlayerSpawnPoint},
+    {"EndLevelTrigger", MapObjectKind::EndLevelTrigger},
+}};
+
+constexpr std::string_view GroundLayerName = "Ground";
+// Corners closer than this (in pixels) are the same corner; Tiled writes fractions.
+constexpr double Tolerance = 0.01;
+// Polygon corners over the whole map, so that splitting polygons stays cheap.
+constexpr std::size_t MaxMapPolygonPoints = 20000;
+
+// A number as a designer wrote it ("0.5" or "100", not "0.500000" or "100.0").
+std::string Show(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    return Json(value).Dump();
+}
+
+struct PointD {
+    double x;
+    double y;
+};
+
+// Reads one map; every rule it enforces throws a MapError naming the file and the object.
+class Reader {
+public:
+    explicit Reader(const std::string& file) : _file(file) {}
+
+    std::shared_ptr<LevelMapDefinition> ReadMap(const Json& root)
+    {
+        RequireObject(root, "is not a map: its top level must be a JSON object");
+        if (const Json* type = root.Find("type"); type && (!type->IsString() || type->AsString() != "map"))
+            Fail("is not a map: its 'type' is not \"map\"");
+        if (const Json* orientation = root.Find("orientation"); orientation && (!orientation->IsString() || orientation->AsString() != "orthogonal"))
+            Fail("is not an orthogonal map");
+        const double tileHeight = PositiveNumber(root, "tileheight", "");
+        const double rows = PositiveNumber(root, "height", "");
+        if (tileHeight * rows > LevelMapLoader::MaxPixels)
+            Fail("is " + Show(tileHeight * rows) + " pixels high, more than a level can be");
+        _halfHeight = tileHeight * rows / 2;
+
+        const auto properties = Properties(root, "");
+        _pixelsPerMetre = NumberProperty(properties, "PixelsPerMetre", 100, LevelMapLoader::MinPixelsPerMetre, LevelMapLoader::MaxPixelsPerMetre, "");
+        for (const auto& [name, value] : properties)
+            if (name != "PixelsPerMetre")
+                Warn("has a map property '" + name + "' that the game does not read");
+
+        _map = std::make_shared<LevelMapDefinition>();
+        _map->File = _file;
+        _map->PixelsPerMetre = static_cast<float>(_pixelsPerMetre);
+        const Json* layers = root.Find("layers");
+        if (!layers || !layers->IsArray())
+            Fail("has no layers");
+        ReadLayers(*layers, 0, {0, 0});
+        CheckWhole();
+        return std::move(_map);
+    }
+
+private:
+    // Where a message is about the map as a whole it starts with ":" or a space ("…'Levels/1-1.tmj':
+    // the property…").
+    std::string Message(const std::string& what) const
+    {
+        return "Level map '" + _file + "'" + (what.starts_with(':') || what.starts_with(' ') ? "" : " ") + what;
+    }
+    [[noreturn]] void Fail(const std::string& what) const { throw MapError(Message(what)); }
+    void Warn(const std::string& what) const { platform::Log::Warning(Message(what)); }
+
+    void RequireObject(const Json& value, const std::string& what) const
+    {
+        if (!value.IsObject())
+            Fail(what);
+        if (value.Members().size() > LevelMapLoader::MaxMembers)
+            Fail(what + " has too many members");
+    }
+
+    std::string Text(const Json& owner, std::string_view name, const std::string& where) const
+    {
+        const Json* value = owner.Find(name);
+        if (!value || value->IsNull())
+            return {};
+        if (!value->IsString())
+            Fail(where + ": '" + std::string(name) + "' is not text");
+        if (value->AsString().size() > LevelMapLoader::MaxTextLength)
+            Fail(where + ": '" + std::string(name) + "' is longer than " + std::to_string(LevelMapLoader::MaxTextLength) + " characters");
+        return value->AsString();
+    }
+
+    double Number(const Json& owner, std::string_view name, const std::string& where) const
+    {
+        const Json* value = owner.Find(name);
+        if (!value)
+            return 0;
+        if (!value->IsNumber())
+            Fail(where + ": '" + std::string(name) + "' is not a number");
+        const double number = value->AsNumber();
+        if (!std::isfinite(number) || std::fabs(number) > LevelMapLoader::MaxPixels)
+            Fail(where + ": '" + std::string(name) + "' is out of range");
+        return number;
+    }
+
+    double PositiveNumber(const Json& owner, std::string_view name, const std::string& where) const
+    {
+        if (!owner.Find(name))
+            Fail("has no '" + std::string(name) + "'");
+        const double number = Number(owner, name, where);
+        if (number <= 0)
+            Fail(where + ": '" + std::string(name) + "' is not above 0");
+        return number;
+    }
+
+    bool Flag(const Json& owner, std::string_view name, const std::string& where) const
+    {
+        const Json* value = owner.Find(name);
+        if (!value)
+            return false;
+        if (!value->IsBool())
+            Fail(where + ": '" + std::string(name) + "' is not true or false");
+        return value->AsBool();
+    }
+
+    // Tiled's custom properties: [{"name": …, "type": …, "value": …}, …].
+    std::map<std::string, const Json*> Properties(const Json& owner, const std::string& where) const
+    {
+        std::map<std::string, const Json*> properties;
+        const Json* list = owner.Find("properties");
+        if (!list)
+            return properties;
+        if (!list->IsArray())
+            Fail(where + ": its properties are not a list (save the map with a current Tiled)");
+        if (list->Items().size() > LevelMapLoader::MaxProperties)
+            Fail(where + " has more than " + std::to_string(LevelMapLoader::MaxProperties) + " properties");
+        for (const Json& property : list->Items()) {
+            RequireObject(property, where + " has a property that is not an object");
+            const std::string name = Text(property, "name", where);
+            const Json* value = property.Find("value");
+            if (name.empty() || !value)
+                Fail(where + " has a property without a name or a value");
+            if (!properties.emplace(name, value).second)
+                Fail(where + " has the property '" + name + "' twice");
+        }
+        return properties;
+    }
+
+    double NumberProperty(const std::map<std::string, const Json*>& properties, const std::string& name, double fallback, double least,
+        double most, const std::string& where) const
+    {
+        const auto found = properties.find(name);
+        if (found == properties.end())
+            return fallback;
+        if (!found->second->IsNumber())
+            Fail(where + ": the property '" + name + "' is not a number");
+        const double value = found->second->AsNumber();
+        if (!(value >= least && value <= most))
+            Fail(where + ": the property '" + name + "' is " + Show(value) + ", outside " + Show(least) + " to " + Show(most));
+        return value;
+    }
+
+    std::int32_t IntegerProperty(const std::map<std::string, const Json*>& properties, const std::string& name, std::int32_t fallback,
+        std::int32_t least, std::int32_t most, const std::string& where) const
+    {
+        const auto found = properties.find(name);
+        if (found == properties.end())
+            return fallback;
+        if (!found->second->IsInteger())
+            Fail(where + ": the property '" + name + "' is not a whole number");
+        const std::int64_t value = found->second->AsInteger();
+        if (value < least || value > most)
+            Fail(where + ": the property '" + name + "' is " + std::to_string(value) + ", outside " + std::to_string(least) + " to " + std::to_string(most));
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::string TextProperty(const std::map<std::string, const Json*>& properties, const std::string& name, const std::string& where) const
+    {
+        const auto found = properties.find(name);
+        if (found == properties.end())
+            return {};
+        if (!found->second->IsString())
+            Fail(where + ": the property '" + name + "' is not text");
+        if (found->second->AsString().size() > LevelMapLoader::MaxTextLength)
+            Fail(where + ": the property '" + name + "' is too long");
+        return found->second->AsString();
+    }
+
+    void ReadLayers(const Json& layers, int depth, PointD offset)
+    {
+        if (depth > LevelMapLoader::MaxGroupDepth)
+            Fail("has layer groups nested more than " + std::to_string(LevelMapLoader::MaxGroupDepth) + " deep");
+        for (const Json& layer : layers.Items()) {
+            if (++_layerCount > LevelMapLoader::MaxLayers)
+                Fail("has more than " + std::to_string(LevelMapLoader::MaxLayers) + " layers");
+            RequireObject(layer, "has a layer that is not an object");
+            const std::string name = Text(layer, "name", "a layer");
+            const std::string where = "layer '" + name + "'";
+            const std::string type = Text(layer, "type", where);
+            const PointD shifted{offset.x + Number(layer, "offsetx", where), offset.y + Number(layer, "offsety", where)};
+            if (type == "group") {
+                const Json* children = layer.Find("layers");
+                if (children && !children->IsArray())
+                    Fail(where + ": its layers are not a list");
+                if (children)
+                    ReadLayers(*children, depth + 1, shifted);
+            } else if (type == "objectgroup") {
+                const Json* objects = layer.Find("objects");
+                if (objects && !objects->IsArray())
+                    Fail(where + ": its objects are not a list");
+                if (objects)
+                    for (const Json& object : objects->Items())
+                        ReadObject(object, name, shifted);
+            } else if (type == "tilelayer" || type == "imagelayer") {
+                Warn("has the " + type + " '" + name + "', which the game does not draw");
+            } else {
+                Fail("has the layer '" + name + "' of unknown type '" + type + "'");
+            }
+        }
+    }
+
+    static std::string Describe(std::int64_t id, const std::string& name, const std::string& layer)
+    {
+        std::string text = "object " + std::to_string(id);
+        if (!name.empty())
+            text += " '" + name + "'";
+        return text + " on layer '" + layer + "'";
+    }
+
+    platform::Vector2 World(double x, double y) const
+    {
+        return {static_cast<float>(x / _pixelsPerMetre), static_cast<float>((_halfHeight - y) / _pixelsPerMetre)};
+    }
+    platform::Vector2 Relative(double dx, double dy) const
+    {
+        return {static_cast<float>(dx / _pixelsPerMetre), static_cast<float>(-dy / _pixelsPerMetre)};
+    }
+    platform::Vector2 Size(double width, double height) const
+    {
+        return {static_cast<float>(width / _pixelsPerMetre), static_cast<float>(height / _pixelsPerMetre)};
+    }
+
+    MapObjectKind KindOf(const Json& object, const std::string& layer, const std::string& where) const
+    {
+        std::string type = Text(object, "type", where);
+        if (type.empty())
+            type = Text(object, "class", where);
+        if (layer == GroundLayerName) {
+            if (!type.empty() && type != "Ground")
+                Fail(where + " has the type '" + type + "', but only ground belongs on the Ground layer");
+            return MapObjectKind::Ground;
+        }
+        if (type.empty())
+            Fail(where + " has no type (give it a class such as Coin or Obstacle)");
+        if (type == "Ground")
+            Fail(where + " is ground outside the Ground layer");
+        for (const auto& [name, kind] : KindNames)
+            if (name == type)
+                return kind;
+        Fail(where + " has the unknown type '" + type + "'");
+    }
+
+    void ReadObject(const Json& json, const std::string& layer, PointD offset)
+    {
+        if (_map->Objects.size() >= LevelMapLoader::MaxObjects)
+            Fail("has more than " + std::to_string(LevelMapLoader::MaxObjects) + " objects");
+        RequireObject(json, "has an object on layer '" + layer + "' that is not a JSON object");
+        const Json* idValue = json.Find("id");
+        const std::int64_t id = idValue && idValue->IsInteger() ? idValue->AsInteger() : 0;
+        MapObject object;
+        object.MapId = id;
+        object.Name = Text(json, "name", "object " + std::to_string(id) + " on layer '" + layer + "'");
+        const std::string where = Describe(id, object.Name, layer);
+        object.Kind = KindOf(json, layer, where);
+
+        if (Number(json, "rotation", where) != 0)
+            Fail(where + " is rotated; the game's objects stand upright");
+        for (const char* unsupported : {"polyline", "text", "template"})
+            if (json.Find(unsupported))
+                Fail(where + " is a " + std::string(unsupported) + " object, which the game does not read");
+        double x = Number(json, "x", where) + offset.x;
+        double y = Number(json, "y", where) + offset.y;
+        const double width = Number(json, "width", where);
+        const double height = Number(json, "height", where);
+        if (width < 0 || height < 0)
+            Fail(where + " has a negative size");
+        // A tile object stands on its y.
+        if (json.Find("gid"))
+            y -= height;
+
+        if (Flag(json, "point", where))
+            object.Shape = MapShape::Point;
+        else if (Flag(json, "ellipse", where))
+            object.Shape = MapShape::Ellipse;
+        else if (json.Find("polygon"))
+            object.Shape = MapShape::Polygon;
+
+        if (object.Shape == MapShape::Polygon) {
+            object.Position = World(x, y);
+            ReadPolygon(json, object, where);
+        } else {
+            object.Position = World(x + width / 2, y + height / 2);
+            object.Bounds = {{0, 0}, Size(width, height)};
+        }
+        CheckShape(object, width, height, where);
+        ReadProperties(json, object, where);
+        _map->Objects.push_back(std::move(object));
+    }
+
+    void ReadPolygon(const Json& json, MapObject& object, const std::string& where)
+    {
+        const Json& list = *json.Find("polygon");
+        if (!list.IsArray())
+            Fail(where + ": its polygon is not a list of points");
+        if (list.Items().size() > LevelMapLoader::MaxPolygonPoints)
+            Fail(where + " has more than " + std::to_string(LevelMapLoader::MaxPolygonPoints) + " corners");
+        _polygonPoints += list.Items().size();
+        if (_polygonPoints > MaxMapPolygonPoints)
+            Fail("has more than " + std::to_string(MaxMapPolygonPoints) + " polygon corners in all");
+        std::vector<PointD> points;
+        points.reserve(list.Items().size());
+        for (const Json& point : list.Items()) {
+            RequireObject(point, where + " has a polygon corner that is not a point");
+            points.push_back({Number(point, "x", where), Number(point, "y", where)});
+        }
+        if (points.size() < 4)
+            Fail(where + ": a polygon needs at least four corners, each edge upright or level");
+        double left = points[0].x;
+        double right = left;
+        double top = points[0].y;
+        double bottom = top;
+        for (const PointD& point : points) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            top = std::min(top, point.y);
+            bottom = std::max(bottom, point.y);
+        }
+        object.Bounds = {Relative((left + right) / 2, (top + bottom) / 2), Size(right - left, bottom - top)};
+        object.Boxes = SplitIntoBoxes(points, where);
+    }
+
+    // A polygon whose edges are all level or upright, as the rectangles it is made of: one band
+    // between each two heights of its corners, merged down where a band repeats the one above.
+    std::vector<MapBox> SplitIntoBoxes(const std::vector<PointD>& points, const std::string& where) const
+    {
+        struct Upright {
+            double x;
+            double top;
+            double bottom;
+        };
+        std::vector<Upright> uprights;
+        std::vector<double> heights;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const PointD a = points[i];
+            const PointD b = points[(i + 1) % points.size()];
+            const bool level = std::fabs(b.y - a.y) <= Tolerance;
+            const bool upright = std::fabs(b.x - a.x) <= Tolerance;
+            if (level && upright)
+                continue;
+            if (!level && !upright)
+                Fail(where + " has a sloping edge; polygon edges must be level or upright, since the game's colliders are upright rectangles");
+            if (upright)
+                uprights.push_back({a.x, std::min(a.y, b.y), std::max(a.y, b.y)});
+            heights.push_back(a.y);
+        }
+        std::sort(heights.begin(), heights.end());
+        heights.erase(std::unique(heights.begin(), heights.end(), [](double a, double b) { return b - a <= Tolerance; }), heights.end());
+
+        struct Band {
+            double left;
+            double right;
+            double top;
+            double bottom;
+        };
+        std::vector<Band> done;
+        std::vector<Band> open;
+        std::vector<double> crossings;
+        for (std::size_t k = 0; k + 1 < heights.size(); ++k) {
+            const double top = heights[k];
+            const double bottom = heights[k + 1];
+            const double middle = (top + bottom) / 2;
+            crossings.clear();
+            for (const Upright& edge : uprights)
+                if (edge.top < middle && middle < edge.bottom)
+                    crossings.push_back(edge.x);
+            std::sort(crossings.begin(), crossings.end());
+            std::vector<Band> next;
+            for (std::size_t j = 0; j + 1 < crossings.size(); j += 2) {
+                const double left = crossings[j];
+                const double right = crossings[j + 1];
+                if (right - left <= Tolerance)
+                    continue;
+                auto above = std::find_if(open.begin(), open.end(), [&](const Band& band) {
+                    return std::fabs(band.left - left) <= Tolerance && std::fabs(band.right - right) <= Tolerance;
+                });
+                if (above != open.end()) {
+                    above->bottom = bottom;
+                    next.push_back(*above);
+                    open.erase(above);
+                } else {
+                    next.push_back({left, right, top, bottom});
+                }
+            }
+            done.insert(done.end(), open.begin(), open.end());
+            open = std::move(next);
+            if (done.size() + open.size() > LevelMapLoader::MaxPolygonBoxes)
+                Fail(where + " is too intricate a polygon");
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        if (done.empty())
+            Fail(where + " is a polygon that encloses nothing");
+        std::vector<MapBox> boxes;
+        boxes.reserve(done.size());
+        for (const Band& band : done)
+            boxes.push_back({Relative((band.left + band.right) / 2, (band.top + band.bottom) / 2), Size(band.right - band.left, band.bottom - band.top)});
+        return boxes;
+    }
+
+    void CheckShape(MapObject& object, double width, double height, const std::string& where) const
+    {
+        const bool sized = width > 0 && height > 0;
+        switch (object.Kind) {
+        case MapObjectKind::Ground:
+        case MapObjectKind::Obstacle:
+            if (object.Shape == MapShape::Polygon)
+                return;
+            if (object.Kind == MapObjectKind::Obstacle && object.Shape == MapShape::Ellipse) {
+                if (!sized || std::fabs(width - height) > 0.5)
+                    Fail(where + " is an ellipse; an obstacle drawn round must be a circle");
+                return;
+            }
+            if (object.Shape != MapShape::Rectangle || !sized)
+                Fail(where + " must be a rectangle or a polygon with a size");
+            object.Boxes = {object.Bounds};
+            return;
+        case MapObjectKind::Coin:
+        case MapObjectKind::CoinsBox:
+        case MapObjectKind::LivesBox:
+        case MapObjectKind::MagnetBonus:
+        case MapObjectKind::DoubleJumpBonus:
+        case MapObjectKind::PromoCodeBox:
+            if ((object.Shape != MapShape::Rectangle && object.Shape != MapShape::Ellipse) || !sized)
+                Fail(where + " must be a rectangle or an ellipse with a size (its touching area)");
+            return;
+        case MapObjectKind::EndLevelTrigger:
+            if (object.Shape != MapShape::Rectangle || !sized)
+                Fail(where + " must be a rectangle with a size (the finish line)");
+            return;
+        case MapObjectKind::PlayerSpawnPoint:
+            return;
+        }
+    }
+
+    RemovalSettings Removal(const std::map<std::string, const Json*>& properties, RemovalKind fallback, const std::string& where) const
+    {
+        RemovalSettings removal;
+        removal.Kind = fallback;
+        const std::string kind = TextProperty(properties, "Removal", where);
+        if (kind == "Instant")
+            removal.Kind = RemovalKind::Instant;
+        else if (kind == "Delayed")
+            removal.Kind = RemovalKind::Delayed;
+        else if (kind == "Flight")
+            removal.Kind = RemovalKind::Flight;
+        else if (!kind.empty())
+            Fail(where + ": the property 'Removal' is '" + kind + "'; it is Instant, Delayed or Flight");
+        removal.Delay = static_cast<float>(NumberProperty(properties, "Delay", removal.Delay, 0, 60, where));
+        removal.MoveTime = static_cast<float>(NumberProperty(properties, "MoveTime", removal.MoveTime, 0, 10, where));
+        removal.MinScale = static_cast<float>(NumberProperty(properties, "MinScale", removal.MinScale, 0, 100, where));
+        return removal;
+    }
+
+    void ReadProperties(const Json& json, MapObject& object, const std::string& where) const
+    {
+        const auto properties = Properties(json, where);
+        std::vector<std::string_view> known;
+        const std::array<std::string_view, 4> removal{"Removal", "Delay", "MoveTime", "MinScale"};
+        switch (object.Kind) {
+        case MapObjectKind::Coin:
+            // A coin always carries both removals, and the magnet picks which one acts.
+            object.Removal = Removal(properties, RemovalKind::Instant, where);
+            if (properties.contains("Removal") || properties.contains("Delay"))
+                Fail(where + " is a coin, which vanishes at once or flies to a magnet: give it only MoveTime and MinScale");
+            known = {"MoveTime", "MinScale"};
+            break;
+        case MapObjectKind::CoinsBox:
+        case MapObjectKind::LivesBox:
+            object.Id = TextProperty(properties, "Id", where);
+            if (object.Id.empty())
+                Fail(where + " has no Id; a box is remembered by it once opened");
+            object.Amount = object.Kind == MapObjectKind::CoinsBox
+                ? IntegerProperty(properties, "CoinsAmount", 5, 0, 1000000, where)
+                : IntegerProperty(properties, "LivesAmount", 1, 0, 100, where);
+            object.Removal = Removal(properties, RemovalKind::Delayed, where);
+            known.assign(removal.begin(), removal.end());
+            known.push_back("Id");
+            known.push_back(object.Kind == MapObjectKind::CoinsBox ? "CoinsAmount" : "LivesAmount");
+            break;
+        case MapObjectKind::PromoCodeBox:
+            object.Id = TextProperty(properties, "Id", where);
+            object.Removal = Removal(properties, RemovalKind::Delayed, where);
+            known.assign(removal.begin(), removal.end());
+            known.push_back("Id");
+            break;
+        case MapObjectKind::MagnetBonus:
+        case MapObjectKind::DoubleJumpBonus:
+            object.Removal = Removal(properties, RemovalKind::Instant, where);
+            known.assign(removal.begin(), removal.end());
+            break;
+        default:
+            break;
+        }
+        for (const auto& [name, value] : properties)
+            if (std::find(known.begin(), known.end(), name) == known.end())
+                Warn(where + " has the property '" + name + "', which the game does not read for it");
+    }
+
+    void CheckOne(MapObjectKind kind, const std::string& what, const std::string& type) const
+    {
+        const MapObject* first = nullptr;
+        for (const MapObject& object : _map->Objects) {
+            if (object.Kind != kind)
+                continue;
+            if (first)
+                Fail("has two " + what + "s: object " + std::to_string(first->MapId) + " and object " + std::to_string(object.MapId));
+            first = &object;
+        }
+        if (!first)
+            Fail("has no " + what + ": add one object of type " + type);
+    }
+
+    void CheckWhole() const
+    {
+        CheckOne(MapObjectKind::PlayerSpawnPoint, "player spawn point", "PlayerSpawnPoint");
+        CheckOne(MapObjectKind::EndLevelTrigger, "end trigger", "EndLevelTrigger");
+        CheckOne(MapObjectKind::PromoCodeBox, "promo code box", "PromoCodeBox");
+        // Lives and coins boxes share one set of ids, so an id names one box of the level.
+        std::map<std::string, const MapObject*> boxes;
+        for (const MapObject& object : _map->Objects) {
+            if (object.Kind != MapObjectKind::CoinsBox && object.Kind != MapObjectKind::LivesBox)
+                continue;
+            const auto [found, added] = boxes.emplace(object.Id, &object);
+            if (!added)
+                Fail("has two boxes with the id '" + object.Id + "': object " + std::to_string(found->second->MapId) + " and object "
+                    + std::to_string(object.MapId));
+        }
+    }
+
+    const std::string& _file;
+    double _halfHeight = 0;
+    double _pixelsPerMetre = 100;
+    std::size_t _layerCount = 0;
+    std::size_t _polygonPoints = 0;
+    std::shared_ptr<LevelMapDefinition> _map;
+};
+
+} // namespace
+
+std::int32_t LevelMapDefinition::CoinsCount() const
+{
+    return static_cast<std::int32_t>(std::count_if(Objects.begin(), Objects.end(), [](const MapObject& object) { return object.Kind == MapObjectKind::Coin; }));
+}
+
+const MapObject* LevelMapDefinition::Find(MapObjectKind kind) const
+{
+    for (const MapObject& object : Objects)
+        if (object.Kind == kind)
+            return &object;
+    return nullptr;
+}
+
+std::shared_ptr<LevelMapDefinition> LevelMapDefinition::FromContent(const platform::Json& /*json*/, platform::ResourceStore& /*store*/)
+{
+    platform::Log::Error("A level map is a Tiled .tmj file read by the level loader, not a .json record");
+    return nullptr;
+}
+
+LevelMapLoader::Result LevelMapLoader::Read(std::string_view text, const std::string& file)
+{
+    if (text.size() > MaxFileBytes)
+        return {nullptr, "Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes"};
+    std::string reason;
+    const auto json = Json::Parse(text, &reason, MaxNesting);
+    if (!json)
+        return {nullptr, "Level map '" + file + "' is not valid JSON: " + reason};
+    try {
+        return {Reader(file).ReadMap(*json), {}};
+    } catch (const MapError& error) {
+        return {nullptr, error.what()};
+    }
+}
+
+std::shared_ptr<const LevelMapDefinition> LevelMapLoader::Load(platform::ResourceStore& store, std::string_view path, std::string* error)
+{
+    if (auto loaded = store.Load<LevelMapDefinition>(path))
+        return loaded;
+    const std::string file = std::string(path) + std::string(FileExtension);
+    auto refuse = [&](std::string reason) -> std::shared_ptr<const LevelMapDefinition> {
+        platform::Log::Error(reason);
+        if (error)
+            *error = std::move(reason);
+        return nullptr;
+    };
+    std::error_code failure;
+    const std::filesystem::path onDisk = store.Root() / std::filesystem::path(file);
+    if (store.Root().empty() || !std::filesystem::is_regular_file(onDisk, failure))
+        return refuse("Level map '" + file + "' does not exist");
+    // Looked at before reading, so a huge file is never read into memory.
+    const auto bytes = std::filesystem::file_size(onDisk, failure);
+    if (failure || bytes > MaxFileBytes)
+        return refuse("Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes");
+    const auto text = store.ReadText(file);
+    if (!text)
+        return refuse("Level map '" + file + "' cannot be read");
+    Result result = Read(*text, file);
+    if (!result.Map)
+        return refuse(std::move(result.Error));
+    return Keep(store, std::string(path), std::move(result.Map));
+}
+
+std::shared_ptr<const LevelMapDefinition> LevelMapLoader::Keep(platform::ResourceStore& store, std::string path, std::shared_ptr<LevelMapDefinition> map)
+{
+    store.AddTemplate(path, LevelMapTemplate::Make(map));
+    store.AddRecord<LevelMapDefinition>(std::move(path), map);
+    return map;
+}
+
+std::optional<std::int32_t> LevelMapLoader::CoinsOnMap(platform::ResourceStore& store, std::string_view path)
+{
+    const auto map = Load(store, path);
+    if (!map)
+        return std::nullopt;
+    return map->CoinsCount();
+}
+
+} // namespace Source::Scripts::Main::Levels

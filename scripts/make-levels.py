@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the first versions of the level maps as Tiled maps (JSON, .tmj) into content/Levels,
+following content/Levels/README.md: ground with gaps (a pit at the bottom of each), obstacles,
+coin rows and arcs, a coins box and a lives box, magnet and double-jump pick-ups, the spawn
+point, the finish and the promo code box. Designers take the maps on from here in Tiled; run
+this again only to start a level over. The outputs are committed."""
+import json
+import pathlib
+import random
+import sys
+
+OUT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "content/Levels")
+
+PPM = 100            # pixels per metre
+TILE = 40            # grid of the map in Tiled
+ROWS = 27            # 1080 pixels: the height of the view, centred on y = 0
+GROUND_TOP = 840     # pixels from the top: 3 m below the middle of the view
+BOTTOM = ROWS * TILE
+SPAWN_X = 10         # metres
+
+
+class Map:
+    def __init__(self, length):
+        self.length = length
+        self.next_id = 1
+        self.layers = {"Ground": [], "Hazards": [], "PickUps": [], "Level": []}
+
+    def add(self, layer, kind, x, y, width, height, name="", properties=None, **shape):
+        item = {"id": self.next_id, "name": name, "type": kind, "x": round(x, 2), "y": round(y, 2),
+                "width": round(width, 2), "height": round(height, 2), "rotation": 0, "visible": True}
+        item.update(shape)
+        if properties:
+            item["properties"] = [{"name": n, "type": t, "value": v} for n, t, v in properties]
+        self.next_id += 1
+        self.layers[layer].append(item)
+        return item
+
+    def ground(self, start, end):
+        self.add("Ground", "", start * PPM, GROUND_TOP, (end - start) * PPM, BOTTOM - GROUND_TOP)
+
+    def platform(self, start, end, rise):
+        """Ground that steps up by rise metres for its middle part: one level-and-upright polygon."""
+        top = GROUND_TOP - rise * PPM
+        a, b = (start + 2) * PPM, (end - 2) * PPM
+        width = (end - start) * PPM
+        points = [(0, 0), (a - start * PPM, 0), (a - start * PPM, top - GROUND_TOP), (b - start * PPM, top - GROUND_TOP),
+                  (b - start * PPM, 0), (width, 0), (width, BOTTOM - GROUND_TOP), (0, BOTTOM - GROUND_TOP)]
+        self.add("Ground", "", start * PPM, GROUND_TOP, 0, 0, polygon=[{"x": x, "y": y} for x, y in points])
+
+    def pit(self, start, end):
+        """Falling into a gap costs an attempt: an obstacle lies at its bottom."""
+        self.add("Hazards", "Obstacle", start * PPM, BOTTOM - 60, (end - start) * PPM, 60, name="pit")
+
+    def obstacle(self, x, height=1.0):
+        self.add("Hazards", "Obstacle", x * PPM - 25, GROUND_TOP - height * PPM, 50, height * PPM)
+
+    def coin(self, x, above):
+        self.add("PickUps", "Coin", x * PPM - 30, GROUND_TOP - above * PPM - 30, 60, 60, ellipse=True)
+
+    def pick_up(self, kind, x, above, properties=None, size=64):
+        self.add("PickUps", kind, x * PPM - size / 2, GROUND_TOP - above * PPM - size / 2, size, size, properties=properties)
+
+    def tmj(self):
+        layers = []
+        for number, (name, objects) in enumerate(self.layers.items(), start=1):
+            layers.append({"id": number, "name": name, "type": "objectgroup", "draworder": "topdown", "opacity": 1,
+                           "visible": True, "x": 0, "y": 0, "objects": objects})
+        return {
+            "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
+            "renderorder": "right-down", "infinite": False, "compressionlevel": -1,
+            "width": int((self.length + 10) * PPM / TILE) + 1, "height": ROWS, "tilewidth": TILE, "tileheight": TILE,
+            "nextlayerid": len(layers) + 1, "nextobjectid": self.next_id,
+            "properties": [{"name": "PixelsPerMetre", "type": "float", "value": PPM}],
+            "tilesets": [], "layers": layers,
+        }
+
+
+def level(stage, number):
+    """A level of the stage: longer and busier the further along it is."""
+    rng = random.Random(f"{stage}-{number}")
+    step = (stage - 1) * 4 + number           # 1 to 12
+    length = 50 + 10 * step
+    m = Map(length)
+    m.add("Level", "PlayerSpawnPoint", SPAWN_X * PPM, GROUND_TOP - 70, 0, 0, name="spawn", point=True)
+    finish = length - 5
+    m.add("Level", "EndLevelTrigger", finish * PPM, 0, 100, BOTTOM, name="finish")
+
+    # What comes along the way, one event every 7 to 9 metres after a calm start.
+    events = ["coins", "obstacle", "coins", "gap", "arc", "obstacle", "coins", "gap"]
+    if stage >= 2:
+        events.insert(3, "platform")
+    x = SPAWN_X + 8
+    ground_start = 0
+    # The boxes and pick-ups every level has, placed after coin rows where the way is clear; what
+    # finds no place on the way waits on the last stretch before the finish.
+    boxes = [("CoinsBox", [("Id", "string", "C1"), ("CoinsAmount", "int", 5)], 80),
+             ("MagnetBonus", None, 64),
+             ("PromoCodeBox", [("Id", "string", "P1")], 80),
+             ("LivesBox", [("Id", "string", "L1"), ("LivesAmount", "int", 1)], 80)]
+    if stage >= 2:
+        boxes.append(("DoubleJumpBonus", None, 64))
+    i = 0
+    while x < finish - 10:
+        event = events[i % len(events)]
+        if event in ("gap", "obstacle") and i < 2 and step <= 2:
+            event = "coins"
+        if event == "gap":
+            width = min(1.2 + 0.1 * step + rng.random() * 0.3, 2.2)
+            m.ground(ground_start, x)
+            m.pit(x, x + width)
+            for k in range(3):
+                m.coin(x + width / 2 + (k - 1) * 0.6, 1.8)
+            ground_start = x + width
+            x += width
+        elif event == "obstacle":
+            m.obstacle(x)
+        elif event == "platform":
+            m.ground(ground_start, x)
+            m.platform(x, x + 10, 0.5)
+            for k in range(4):
+                m.coin(x + 3.5 + k, 1.3)
+            ground_start = x + 10
+            x += 10
+        elif event == "arc":
+            m.obstacle(x)
+            for k, above in enumerate((1.4, 2.0, 2.2, 2.0, 1.4)):
+                m.coin(x + (k - 2) * 0.7, above)
+        else:
+            for k in range(5):
+                m.coin(x + k, 0.8)
+            if boxes:
+                kind, properties, size = boxes.pop(0)
+                m.pick_up(kind, x + 6, 1.0, properties, size)
+        x += 7 + rng.random() * 2
+        i += 1
+    for k, (kind, properties, size) in enumerate(boxes):
+        m.pick_up(kind, finish - 9 + 1.5 * k, 1.0, properties, size)
+    m.ground(ground_start, length + 10)
+    return m
+
+
+OUT.mkdir(parents=True, exist_ok=True)
+for stage in (1, 2, 3):
+    for number in (1, 2, 3, 4):
+        path = OUT / f"{stage}-{number}.tmj"
+        path.write_text(json.dumps(level(stage, number).tmj(), indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
