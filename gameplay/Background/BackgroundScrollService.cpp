@@ -22,10 +22,10 @@ BackgroundScrollService::BackgroundScrollService(Parameters parameters)
 void BackgroundScrollService::BuildLoopSegments()
 {
     platform::SceneObject* container = _parameters.SegmentsContainer.Get();
-    if (!container || !_parameters.SegmentTemplate)
+    if (!container || !_parameters.SegmentTemplate.build)
         return;
     for (std::size_t i = 0; i < _parameters.SpritesLoop.size(); ++i) {
-        platform::SceneObject& segment = container->GetEngine().Instantiate(*_parameters.SegmentTemplate, container);
+        platform::SceneObject& segment = container->GetEngine().Instantiate(_parameters.SegmentTemplate, container);
         segment.SetPosition(BaseOffset + _gap * static_cast<float>(i));
         platform::SpriteRenderer* renderer = segment.GetComponent<platform::SpriteRenderer>();
         if (!renderer)

@@ -25,8 +25,9 @@ public:
     static constexpr float ImageWidth = 19.2f;
 
     struct Parameters {
-        // A recipe whose root carries the segment's sprite renderer.
-        const platform::Template* SegmentTemplate;
+        // A recipe whose root carries the segment's sprite renderer; kept, since a reset builds
+        // the row again.
+        platform::Template SegmentTemplate;
         platform::Handle<platform::SceneObject> SegmentsContainer;
         platform::Handle<platform::SceneObject> PlayerTransform;
         platform::Handle<platform::SceneObject> EndLevelTransform;

@@ -635,8 +635,13 @@ std::shared_ptr<const LevelMapDefinition> LevelMapLoader::Load(platform::Resourc
             *error = std::move(reason);
         return nullptr;
     };
+    // A map's path comes from a level record; it stays inside the content folder.
+    const std::filesystem::path relative(file);
+    if (relative.is_absolute() || relative.has_root_name()
+        || std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; }))
+        return refuse("Level map '" + file + "' lies outside the content folder");
     std::error_code failure;
-    const std::filesystem::path onDisk = store.Root() / std::filesystem::path(file);
+    const std::filesystem::path onDisk = store.Root() / relative;
     if (store.Root().empty() || !std::filesystem::is_regular_file(onDisk, failure))
         return refuse("Level map '" + file + "' does not exist");
     // Looked at before reading, so a huge file is never read into memory.

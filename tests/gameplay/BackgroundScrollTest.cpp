@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<BackgroundScrollService> Make(std::size_t loopCount, bool first, bool last, float containerScale = 1)
     {
         container.SetLocalScale({containerScale, containerScale, 1});
-        return std::make_unique<BackgroundScrollService>(BackgroundScrollService::Parameters{&segment, container.GetHandle(), player.GetHandle(),
+        return std::make_unique<BackgroundScrollService>(BackgroundScrollService::Parameters{segment, container.GetHandle(), player.GetHandle(),
             end.GetHandle(), start, std::vector(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(loopCount)), finish, first, last});
     }
 

@@ -186,6 +186,8 @@ TEST(LevelMapLoaderTest, AMapFileWithoutItsEndTriggerIsRefusedAndLoggedByName)
     EXPECT_FALSE(store->FindTemplate("maps/no-finish")) << "a refused map leaves no template behind";
     EXPECT_FALSE(LevelMapLoader::Load(*store, "maps/missing", &error));
     EXPECT_EQ(error, "Level map 'maps/missing.tmj' does not exist");
+    EXPECT_FALSE(LevelMapLoader::Load(*store, "../gameplay/maps/run", &error));
+    EXPECT_EQ(error, "Level map '../gameplay/maps/run.tmj' lies outside the content folder");
 }
 
 TEST(LevelMapLoaderTest, PropertiesTheGameDoesNotReadAreWarnedAboutAndTheMapStillLoads)

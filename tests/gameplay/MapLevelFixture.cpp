@@ -135,7 +135,7 @@ void MapLevelFixture::Build()
     auto coinRadius = std::make_shared<Main::Bonuses::CoinsPickRadiusAdjustService>(Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{
         bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, map->Coins()});
     container.RegisterSingle<Main::Bonuses::ICoinsPickRadiusAdjustService>(coinRadius);
-    background = std::make_shared<Main::Services::BackgroundScrollService>(Main::Services::BackgroundScrollService::Parameters{&_segment,
+    background = std::make_shared<Main::Services::BackgroundScrollService>(Main::Services::BackgroundScrollService::Parameters{_segment,
         _backgroundContainer->GetHandle(), PlayerObject().GetHandle(), map->EndLevelTrigger()->Owner().GetHandle(), nullptr, backgroundLoop,
         nullptr, Main::Levels::LevelsExtensions::IsFirstLevelOnStage(cache->CurrentLevelId()),
         Main::Levels::LevelsExtensions::IsLastLevelOnStage(cache->CurrentLevelId())});
