@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/headless/LogCapture.h"
+#include "progress/BackEndFixture.h"
+#include "support/DevServerProcess.h"
+#include "support/LocalServer.h"
+
+using namespace Source::Scripts;
+using Morvane::Tests::DevServerProcess;
+using Morvane::Tests::UnreachableBackEnd;
+using platform::DateTime;
+using platform::DateTimeKind;
+using platform::LogCapture;
+using Progress::LoadStatus;
+using Progress::SaveStatus;
+
+namespace {
+
+const std::string Api = "/api/arcades/v1/trivox";
+
+class HybridSaveLoadServiceTest : public Morvane::Tests::BackEndFixture {
+protected:
+    // A record of player-1 who has played 1-1 and may open 1-2.
+    static std::shared_ptr<PlayerProgressData> Played()
+    {
+        auto record = PlayerProgressData::New("player-1", "", "Игрок");
+        record->WithBalance(40)->WithLives(3)->WithLastOpenedLevelId("1-2");
+        return record->WithLevelsProgress(Levels({Level("1-1", 2, 8)}));
+    }
+
+    static bool Reported(const LogCapture& log, const std::string& text)
+    {
+        const auto errors = log.Errors();
+        return std::find(errors.begin(), errors.end(), text) != errors.end();
+    }
+    static bool AnyReport(const LogCapture& log) { return log.Contains("Код ошибки"); }
+};
+
+} // namespace
+
+TEST_F(HybridSaveLoadServiceTest, AnOnlineSaveClearsNeedSyncSetsFirstLoginAndIsSuccessfulWhateverTheFile)
+{
+    DevServerProcess server;
+    const std::string token = server.TokenFor("player-1");
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable file" : "unwritable file");
+        dataFolder = writable ? folder.Path() : folder.Path() / "missing";
+        StoreFlag("NeedSyncplayer-1", 1);
+        platform::Preferences device(PreferencesFile());
+        auto store = Hybrid(Provider(server.BaseUrl(), token), "player-1", device);
+        cache->SetCurrentLevelId("1-1");
+        LogCapture log;
+        Wait(store->SaveProgress(Played()));
+        EXPECT_EQ(store->GetSaveStatus(), SaveStatus::Successful);
+        EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0);
+        EXPECT_EQ(StoredFlag("FirstLoginplayer-1"), 1);
+        EXPECT_FALSE(AnyReport(log));
+        LoadStatus fileStatus{};
+        const auto file = LocalFile("player-1", &fileStatus);
+        EXPECT_EQ(fileStatus, writable ? LoadStatus::Successful : LoadStatus::Failed);
+        if (writable) {
+            EXPECT_EQ(file->Balance, 40);
+        }
+    }
+    auto backEnd = Provider(server.BaseUrl(), token);
+    EXPECT_EQ(Wait(backEnd->GetUserProfile())->LastOpenedLevelId, "1-2");
+    EXPECT_EQ(Wait(backEnd->GetLevelsList())->Levels->size(), 1u);
+}
+
+TEST_F(HybridSaveLoadServiceTest, AnOfflineSaveKeepsTheRecordInTheFileOrReportsThatItMayBeLost)
+{
+    // This user had saved to the back end before and has unsynced changes.
+    StoreFlag("FirstLoginplayer-1", 1);
+    StoreFlag("NeedSyncplayer-1", 1);
+    cache->SetCurrentLevelId("1-1");
+    {
+        platform::Preferences device(PreferencesFile());
+        auto store = Hybrid(Provider(UnreachableBackEnd, "t"), "player-1", device);
+        LogCapture log;
+        Wait(store->SaveProgress(Played()));
+        EXPECT_EQ(store->GetSaveStatus(), SaveStatus::Successful);
+        EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1);
+        EXPECT_FALSE(AnyReport(log));
+        EXPECT_TRUE(log.Contains("Failed to update user profile")) << "the back end's failures are logged";
+        EXPECT_EQ(LocalFile("player-1")->Balance, 40);
+    }
+    {
+        dataFolder = folder.Path() / "missing";
+        platform::Preferences device(PreferencesFile());
+        auto store = Hybrid(Provider(UnreachableBackEnd, "t"), "player-1", device);
+        LogCapture log;
+        Wait(store->SaveProgress(Played()));
+        EXPECT_EQ(store->GetSaveStatus(), SaveStatus::Failed);
+        EXPECT_TRUE(Reported(log, "Код ошибки: 100-LSF\nFS: 1\nNS: 1\nСообщение: Текущий прогресс может быть утерян"))
+            << ::testing::PrintToString(log.Errors());
+    }
+}
+
+TEST_F(HybridSaveLoadServiceTest, AnOnlineLoadGivesTheBackEndsRecordAndWritesItToTheFile)
+{
+    DevServerProcess server;
+    auto backEnd = Provider(server.BaseUrl(), server.TokenFor("player-1"));
+    PutLevel(*backEnd, "1-1", 2, 5);
+    PutProfile(*backEnd, 2, std::nullopt, "1-2");
+    WriteLocalFile("player-1", PlayerProgressData::New("player-1", "", "old"));
+
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(backEnd, "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
+    EXPECT_EQ(record->Lives, 2);
+    EXPECT_EQ(record->LastOpenedLevelId, "1-2");
+    const auto file = LocalFile("player-1");
+    EXPECT_EQ(file->UserName, "Игрок");
+    EXPECT_EQ(file->LastOpenedLevelId, "1-2");
+    ASSERT_EQ(file->LevelsProgressData->size(), 1u);
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0);
+    EXPECT_FALSE(AnyReport(log));
+}
+
+TEST_F(HybridSaveLoadServiceTest, AnOfflineLoadGivesTheFileAndRemembersToSync)
+{
+    WriteLocalFile("player-1", Played());
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(UnreachableBackEnd, "t"), "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
+    EXPECT_EQ(record->Balance, 40);
+    EXPECT_EQ(record->LastOpenedLevelId, "1-2");
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1);
+    EXPECT_FALSE(AnyReport(log));
+}
+
+TEST_F(HybridSaveLoadServiceTest, AnOfflineFirstStartReportsTheFailedLoadAndGivesThePlaceholder)
+{
+    // The report shows the placeholder user's flags, not this user's.
+    StoreFlag("FirstLoginplayer-1", 1);
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(UnreachableBackEnd, "t"), "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Failed);
+    EXPECT_EQ(record->UserId, "0000");
+    EXPECT_EQ(record->Balance, 0);
+    EXPECT_EQ(record->Lives, 3);
+    EXPECT_TRUE(Reported(log, "Код ошибки: 130-LDN\nFS: 0\nNS: 0\nСообщение: Не удалось выполнить загрузку данных!"))
+        << ::testing::PrintToString(log.Errors());
+}
+
+TEST_F(HybridSaveLoadServiceTest, ABackEndAnswerThatDoesNotFitIsLoggedAndTheFileIsUsed)
+{
+    Morvane::Tests::LocalServer odd;
+    odd.Routes().Get(Api + "/profile", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"id":"player-1","lives":null})", "application/json");
+    });
+    WriteLocalFile("player-1", Played());
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(odd.Start(), "t"), "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
+    EXPECT_EQ(record->Balance, 40);
+    EXPECT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+    EXPECT_NE(log.Errors().front().find("lives"), std::string::npos) << log.Errors().front();
+}
+
+TEST_F(HybridSaveLoadServiceTest, ASyncStopsWhenTheFileHasNoLevelsAfterAFirstRemoteSave)
+{
+    DevServerProcess server;
+    StoreFlag("NeedSyncplayer-1", 1);
+    StoreFlag("FirstLoginplayer-1", 1);
+    WriteLocalFile("player-1", PlayerProgressData::New("player-1", "", "Игрок")->WithBalance(7));
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(server.BaseUrl(), server.TokenFor("player-1")), "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::InProgress);
+    EXPECT_EQ(record->Balance, 7);
+    EXPECT_TRUE(record->LevelsProgressData->empty());
+    EXPECT_TRUE(Reported(log, "Код ошибки: 120-LDN\nFS: 1\nNS: 1\nСообщение: Не удалось выполнить синхронизацию данных!"))
+        << ::testing::PrintToString(log.Errors());
+}
+
+TEST_F(HybridSaveLoadServiceTest, ASyncOpensTheLevelAfterTheBackEndsFurthestPlayedOneAndKeepsTheRestLocal)
+{
+    DevServerProcess server;
+    auto backEnd = Provider(server.BaseUrl(), server.TokenFor("player-1"));
+    PutLevel(*backEnd, "1-1", 1, 9);
+    PutLevel(*backEnd, "1-2", 2, 4);
+    // Opened on the back end but never played there: it does not count.
+    PutLevel(*backEnd, "2-1", 0, 0);
+    const DateTime lost = DateTime::FromParts(2026, 1, 1, 8, 0, 0, DateTimeKind::Utc);
+    PutProfile(*backEnd, 1, lost, "1-2");
+    // The file has opened only 1-1 and knows no lost life.
+    auto local = PlayerProgressData::New("player-1", "7900", "Ира");
+    local->WithBalance(40)->WithLives(3)->WithLastOpenedLevelId("1-1")->WithLevelsProgress(Levels({Level("1-1", 1, 3)}));
+    WriteLocalFile("player-1", local);
+    StoreFlag("NeedSyncplayer-1", 1);
+    StoreFlag("FirstLoginplayer-1", 1);
+
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(backEnd, "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
+    EXPECT_EQ(record->LastOpenedLevelId, "1-3");
+    EXPECT_EQ(record->Balance, 40);
+    EXPECT_EQ(record->Lives, 3);
+    ASSERT_EQ(record->LevelsProgressData->size(), 1u);
+    EXPECT_EQ(record->LevelsProgressData->front()->MaxCollectedCoinsAmount, 3);
+    EXPECT_EQ(record->LastLifeSpentAt, lost);
+    EXPECT_EQ(record->UserId, "player-1");
+    EXPECT_EQ(record->UserName, "Игрок") << "the back end's name";
+    EXPECT_EQ(record->UserPhoneDigits, "") << "the back end's phone, empty but not null";
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1) << "no save has reached the back end in this run";
+    EXPECT_FALSE(AnyReport(log));
+    EXPECT_EQ(LocalFile("player-1")->LastOpenedLevelId, "1-1") << "the merge is not saved by the load";
+}
+
+TEST_F(HybridSaveLoadServiceTest, ASyncWithNoPlayedLevelOnTheBackEndKeepsTheFilesRecord)
+{
+    DevServerProcess server;
+    auto local = PlayerProgressData::New("player-1", "7900", "Ира");
+    local->WithLastOpenedLevelId("1-3")->WithLevelsProgress(Levels({Level("1-2", 1, 3)}));
+    WriteLocalFile("player-1", local);
+    StoreFlag("NeedSyncplayer-1", 1);
+
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(server.BaseUrl(), server.TokenFor("player-1")), "player-1", device);
+    LogCapture log;
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
+    EXPECT_EQ(record->LastOpenedLevelId, "1-3");
+    EXPECT_EQ(record->UserName, "Ира");
+    EXPECT_EQ(record->UserPhoneDigits, "7900");
+    EXPECT_FALSE(record->LastLifeSpentAt);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"No level to open after the back end's furthest played level: the local progress is kept as it is"});
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1);
+}
