@@ -38,6 +38,9 @@ TEST_F(MapLevelFixture, BoxesThatEarlierPlaysOpenedAreHiddenAtBuildAndTheRunStar
     EXPECT_TRUE(BoxWithId(map->LivesBoxes(), "L2").IsActiveSelf());
     EXPECT_TRUE(BoxWithId(map->CoinsBoxes(), "C1").IsActiveSelf());
     EXPECT_EQ(map->LivesBoxes().size(), 2u) << "hidden boxes are still the map's";
+    BoxWithId(map->LivesBoxes(), "L2").Destroy();
+    Frames(1);
+    EXPECT_EQ(map->LivesBoxes().size(), 1u) << "destroyed ones are not";
     EXPECT_EQ(PlayerObject().Position().x, map->PlayerSpawnPoint()->Position().x);
 }
 

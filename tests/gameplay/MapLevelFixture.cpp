@@ -65,7 +65,10 @@ MapLevelFixture::MapLevelFixture() : engine(platform::headless::Devices(), GameC
     blackout = &blackoutObject.AddComponent<Main::Other::Blackout>(0.5f, std::vector<platform::SpriteRenderer*>{blackoutSprite});
     platform::SceneObject& countdownObject = engine.CreateObject("Countdown");
     countdownText = &countdownObject.AddComponent<platform::TextLabel>();
-    countdown = &countdownObject.AddComponent<Main::Other::CountdownTimer>(*countdownText, nullptr);
+    countdownObject.AddComponent<platform::Image>();
+    countdownPulse = &countdownObject.AddComponent<platform::ClipAnimation>(platform::AnimationClip{"pulse",
+        {engine.Resources().LoadSprite("Sprites/Level/coin"), engine.Resources().LoadSprite("Sprites/Level/magnet")}, 2, true});
+    countdown = &countdownObject.AddComponent<Main::Other::CountdownTimer>(*countdownText, countdownPulse);
     countdownObject.SetActive(false);
     platform::SceneObject& bootObject = engine.CreateObject("MainSceneBootStrap");
     _boot = &bootObject.AddComponent<TestLevelBoot>();

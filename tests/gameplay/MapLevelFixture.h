@@ -30,6 +30,7 @@
 #include "gameplay/Services/PauseService.h"
 #include "gameplay/Services/ReviveService.h"
 #include "gameplay/Services/SoundService.h"
+#include "platform/ClipAnimation.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/ManualClock.h"
@@ -104,6 +105,7 @@ protected:
     platform::SpriteRenderer* blackoutSprite = nullptr;
     Source::Scripts::Main::Other::CountdownTimer* countdown = nullptr;
     platform::TextLabel* countdownText = nullptr;
+    platform::ClipAnimation* countdownPulse = nullptr;
 
 private:
     TestLevelBoot* _boot = nullptr;

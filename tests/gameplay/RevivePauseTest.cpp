@@ -209,7 +209,12 @@ TEST_F(MapLevelFixture, TheCountdownShowsWholeSecondsAndHidesWhenItEnds)
     countdown->Launch(2.5f);
     EXPECT_TRUE(countdown->Owner().IsActiveSelf());
     EXPECT_EQ(countdownText->Text(), "3") << "2.5 rounds away from zero";
-    Seconds(1.05);
+    EXPECT_TRUE(countdownPulse->IsPlaying());
+    platform::Image& image = *countdown->Owner().GetComponent<platform::Image>();
+    EXPECT_EQ(image.GetSprite()->Name(), "Sprites/Level/coin");
+    Seconds(0.75);
+    EXPECT_EQ(image.GetSprite()->Name(), "Sprites/Level/magnet") << "the pulse plays its clip while counting";
+    Seconds(0.3);
     EXPECT_EQ(countdownText->Text(), "2");
     countdown->Stop();
     Seconds(3);
@@ -219,6 +224,7 @@ TEST_F(MapLevelFixture, TheCountdownShowsWholeSecondsAndHidesWhenItEnds)
     EXPECT_EQ(countdownText->Text(), "1");
     Seconds(1.05);
     EXPECT_FALSE(countdown->Owner().IsActiveSelf());
+    EXPECT_FALSE(countdownPulse->IsPlaying());
 }
 
 } // namespace
