@@ -1,0 +1,54 @@
+#include "screens/Menu/LeaderboardPanel.h"
+
+#include <stdexcept>
+
+#include "core/Services.h"
+#include "platform/Engine.h"
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Menu {
+
+using Panels::Reference;
+
+LeaderboardPanel::LeaderboardPanel(Parts parts)
+    : _currentPlayerLeaderboardView(Reference(parts.CurrentPlayerLeaderboardView, "The leaderboard's row of the player"))
+    , _rowTemplate(std::move(parts.RowTemplate))
+    , _container(Reference(parts.Container, "The leaderboard's container"))
+{
+    if (!_rowTemplate.build)
+        throw std::invalid_argument("The leaderboard's row template is not set");
+}
+
+std::vector<PlayerLeaderboardView*> LeaderboardPanel::PlayerLeaderboardViews() const
+{
+    std::vector<PlayerLeaderboardView*> views;
+    for (const auto& view : _playerLeaderboardViews)
+        views.push_back(view.Get());
+    return views;
+}
+
+void LeaderboardPanel::OnFirstFrame()
+{
+    _leaderboardService = Infrastructure::Services::Container().Single<ILeaderboardService>();
+    const std::vector<PlayerLeaderboardData> rows = _leaderboardService->Load(-1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (PlayerLeaderboardView* view = GetPlayerLeaderboardView(i))
+            view->SetData(rows[i]);
+}
+
+PlayerLeaderboardView* LeaderboardPanel::GetPlayerLeaderboardView(std::size_t index)
+{
+    if (index < _playerLeaderboardViews.size())
+        return _playerLeaderboardViews[index].Get();
+    platform::SceneObject* container = _container.Get();
+    if (!container)
+        return nullptr;
+    platform::SceneObject& row = GetEngine().Instantiate(_rowTemplate, container);
+    auto* view = row.GetComponent<PlayerLeaderboardView>();
+    if (!view)
+        throw std::logic_error("The leaderboard's row template '" + _rowTemplate.name + "' makes no PlayerLeaderboardView");
+    _playerLeaderboardViews.push_back(Reference(*view));
+    return view;
+}
+
+} // namespace Source::Scripts::Menu

@@ -1,0 +1,29 @@
+#include "screens/Popups/MainScenePopupsHub.h"
+
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Popups {
+
+MainScenePopupsHub::MainScenePopupsHub(const Parts& parts)
+    : PopupsHub(parts.PopupBackground, parts.PopupCloseButtons)
+    , _promoCodeInfoPopup(Panels::Reference(parts.PromoCodeInfoPopup, "The level's promo code popup"))
+{
+}
+
+IPopup* MainScenePopupsHub::GetPopupByType(SimplePopupType type)
+{
+    if (type == SimplePopupType::AvailablePromoCodeInfo)
+        return nullptr;
+    throw NotPresented(type);
+}
+
+IPopup* MainScenePopupsHub::GetPopupByType(ParametrizedPopupType type)
+{
+    switch (type) {
+    case ParametrizedPopupType::PromoCodeInfo: return _promoCodeInfoPopup.Get();
+    case ParametrizedPopupType::StageReward: return nullptr;
+    }
+    throw NotPresented(type);
+}
+
+} // namespace Source::Scripts::Popups

@@ -1,0 +1,33 @@
+#include "screens/Popups/MenuScenePopupsHub.h"
+
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Popups {
+
+using Panels::Reference;
+
+MenuScenePopupsHub::MenuScenePopupsHub(const Parts& parts)
+    : PopupsHub(parts.PopupBackground, parts.PopupCloseButtons)
+    , _promoCodeInfoPopup(Reference(parts.PromoCodeInfoPopup, "The menu's promo code popup"))
+    , _availablePromoCodeInfoPopup(Reference(parts.AvailablePromoCodeInfoPopup, "The menu's promo code hint popup"))
+    , _rewardPopup(Reference(parts.RewardPopup, "The menu's stage reward popup"))
+{
+}
+
+IPopup* MenuScenePopupsHub::GetPopupByType(SimplePopupType type)
+{
+    if (type == SimplePopupType::AvailablePromoCodeInfo)
+        return _availablePromoCodeInfoPopup.Get();
+    throw NotPresented(type);
+}
+
+IPopup* MenuScenePopupsHub::GetPopupByType(ParametrizedPopupType type)
+{
+    switch (type) {
+    case ParametrizedPopupType::PromoCodeInfo: return _promoCodeInfoPopup.Get();
+    case ParametrizedPopupType::StageReward: return _rewardPopup.Get();
+    }
+    throw NotPresented(type);
+}
+
+} // namespace Source::Scripts::Popups

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "screens/Popups/AvailablePromoCodeInfoPopup.h"
+#include "screens/Popups/PopupsHub.h"
+#include "screens/Popups/PromoCodeInfoPopup.h"
+
+namespace Source::Scripts::Popups {
+
+// The menu's popups: a promo code in detail, the hint that a stage hides a promo code, and a
+// completed stage's coin reward.
+class MenuScenePopupsHub final : public PopupsHub {
+public:
+    struct Parts {
+        Popups::PromoCodeInfoPopup* PromoCodeInfoPopup = nullptr;
+        platform::SceneObject* PopupBackground = nullptr;
+        Popups::AvailablePromoCodeInfoPopup* AvailablePromoCodeInfoPopup = nullptr;
+        // Shows the reward amount.
+        Popup<std::int32_t>* RewardPopup = nullptr;
+        std::vector<platform::Button*> PopupCloseButtons;
+    };
+
+    explicit MenuScenePopupsHub(const Parts& parts);
+
+    IPopup* GetPopupByType(SimplePopupType type) override;
+    IPopup* GetPopupByType(ParametrizedPopupType type) override;
+
+private:
+    platform::Handle<Popups::PromoCodeInfoPopup> _promoCodeInfoPopup;
+    platform::Handle<Popups::AvailablePromoCodeInfoPopup> _availablePromoCodeInfoPopup;
+    platform::Handle<Popup<std::int32_t>> _rewardPopup;
+};
+
+} // namespace Source::Scripts::Popups

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gameplay/Services/IPauseService.h"
+#include "screens/Panels/EndingPanel.h"
+#include "screens/Panels/MainScenePanelsHub.h"
+#include "screens/Panels/PausePanel.h"
+#include "tests/screens/ScreenLayouts.h"
+
+using namespace Source::Scripts::Panels;
+using Morvane::Tests::CountingPanel;
+
+namespace {
+
+// Tells how often its object went through being shown and hidden.
+class ActivationCounter final : public platform::Component {
+public:
+    int activations = 0;
+    int deactivations = 0;
+
+protected:
+    void OnActivate() override { ++activations; }
+    void OnDeactivate() override { ++deactivations; }
+};
+
+class PanelLayoutTest : public Morvane::Tests::ScreenLayouts {
+};
+
+class MenuPanelsTest : public Morvane::Tests::ScreenLayouts {
+protected:
+    MenuPanelsTest() { BuildMenuScreens(); }
+
+    std::vector<IPanel*> Opened() const { return panelsHub->OpenedPanels(); }
+};
+
+// Pausing as the level's pause service does it, as far as the hub can tell.
+class RecordingPauseService final : public Source::Scripts::Main::Services::IPauseService {
+public:
+    std::vector<std::string> calls;
+    bool locked = false;
+
+    void Pause() override { calls.push_back("Pause"); }
+    void Resume() override { calls.push_back("Resume"); }
+    void LockPausing() override { locked = true; }
+    void UnLockPausing() override { locked = false; }
+    bool IsPausingLocked() const override { return locked; }
+};
+
+class LevelPanelsTest : public Morvane::Tests::ScreenLayouts {
+protected:
+    LevelPanelsTest()
+    {
+        Container().RegisterSingle<Source::Scripts::Main::Services::IPauseService>(pauseService);
+        endLevelPanel = &Object("EndLevelPanel", nullptr, false).AddComponent<CountingPanel>();
+        infoPanel = &BuildInfoPanel(2);
+        pausePanel = &Object("PausePanel", nullptr, false).AddComponent<PausePanel>();
+        platform::SceneObject& ending = Object("EndingPanel", nullptr, false);
+        endingPanel = &ending.AddComponent<EndingPanel>(EndingPanel::Parts{
+            .GooglePlayButton = &Add<platform::Button>("GooglePlay", {100, 800, 300, 100}, &ending),
+            .AppStoreButton = &Add<platform::Button>("AppStore", {500, 800, 300, 100}, &ending),
+            .TelegramButton = &Add<platform::Button>("Telegram", {900, 800, 300, 100}, &ending),
+        });
+        hub = &Object("PanelsHub").AddComponent<MainScenePanelsHub>(MainScenePanelsHub::Parts{
+            .EndLevelPanel = endLevelPanel, .InfoPanel = infoPanel, .PausePanel = pausePanel, .EndingPanel = endingPanel});
+        Frames(1);
+    }
+
+    std::shared_ptr<RecordingPauseService> pauseService = std::make_shared<RecordingPauseService>();
+    CountingPanel* endLevelPanel = nullptr;
+    PausePanel* pausePanel = nullptr;
+    EndingPanel* endingPanel = nullptr;
+    MainScenePanelsHub* hub = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuPanelsTest, TheLeaderboardHasNoPanelInTheMenuSoAskingForItOnlyClosesWhatIsOpen)
+{
+    panelsHub->OpenPromoCodesPanel();
+    ASSERT_TRUE(Shown(*promoCodesPanel));
+
+    panelsHub->OpenLeaderboardPanel();
+    EXPECT_FALSE(Shown(*promoCodesPanel));
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(Shown(*mainPanel)) << "the home view stays";
+    panelsHub->CloseLeaderboardPanel();
+    EXPECT_TRUE(Shown(*mainPanel));
+}
+
+TEST_F(MenuPanelsTest, OpeningTheLevelListClosesThePromoCodesAndKeepsTheHomeViewBeneath)
+{
+    auto& watcher = mainPanel->Owner().AddComponent<ActivationCounter>();
+    panelsHub->OpenPromoCodesPanel();
+    const int cyclesBefore = watcher.deactivations;
+
+    panelsHub->OpenLevelsPanel();
+    EXPECT_FALSE(Shown(*promoCodesPanel));
+    EXPECT_EQ(Opened(), std::vector<IPanel*>{levelsPanel});
+    EXPECT_EQ(levelsPanel->opens, 1);
+    EXPECT_TRUE(Shown(*levelsPanel));
+    EXPECT_TRUE(Shown(*mainPanel));
+    EXPECT_EQ(watcher.deactivations, cyclesBefore + 1) << "one hidden-and-shown cycle of the home view per opening";
+    EXPECT_EQ(watcher.activations, watcher.deactivations + 1);
+}
+
+TEST_F(MenuPanelsTest, ClosingTheOnlyOpenPanelLeavesTheHomeView)
+{
+    panelsHub->OpenInfoPanel();
+    panelsHub->CloseInfoPanel();
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_FALSE(Shown(*infoPanel));
+    EXPECT_TRUE(Shown(*mainPanel));
+}
+
+TEST_F(MenuPanelsTest, APanelTheHubDidNotOpenIsLeftAloneByCloseAndCloseAll)
+{
+    // The scene itself shows the level list; the hub never opened it.
+    levelsPanel->Owner().SetActive(true);
+    panelsHub->CloseLevelsPanel();
+    panelsHub->CloseAll();
+    EXPECT_TRUE(Shown(*levelsPanel));
+    EXPECT_EQ(levelsPanel->closes, 0) << "its OnClose does not run";
+
+    // Opened through the hub, it is closed once: the record goes with the first close.
+    panelsHub->OpenLevelsPanel();
+    panelsHub->CloseLevelsPanel();
+    panelsHub->CloseLevelsPanel();
+    EXPECT_EQ(levelsPanel->closes, 1);
+}
+
+TEST_F(LevelPanelsTest, HelpOpensOverThePausePanelAndClosesAlone)
+{
+    hub->OpenPausePanel();
+    hub->OpenInfoPanel();
+    EXPECT_TRUE(Shown(*pausePanel));
+    EXPECT_TRUE(Shown(*infoPanel));
+    hub->CloseInfoPanel();
+    EXPECT_FALSE(Shown(*infoPanel));
+    EXPECT_TRUE(Shown(*pausePanel));
+    EXPECT_EQ(hub->OpenedPanels(), std::vector<IPanel*>{pausePanel});
+}
+
+TEST_F(LevelPanelsTest, APanelOpenedTwiceKeepsOneRecordAfterOneClose)
+{
+    hub->OpenInfoPanel();
+    hub->OpenInfoPanel();
+    EXPECT_EQ(hub->OpenedPanels(), (std::vector<IPanel*>{infoPanel, infoPanel}));
+    hub->CloseInfoPanel();
+    EXPECT_FALSE(Shown(*infoPanel));
+    EXPECT_EQ(hub->OpenedPanels(), std::vector<IPanel*>{infoPanel});
+
+    // Its last record makes CloseAll close it once more.
+    infoPanel->Owner().SetActive(true);
+    hub->CloseAll();
+    EXPECT_FALSE(Shown(*infoPanel));
+    EXPECT_TRUE(hub->OpenedPanels().empty());
+}
+
+TEST_F(LevelPanelsTest, TheEndOfLevelScreenOpensAloneAndTheEndingPanelOverIt)
+{
+    hub->OpenPausePanel();
+    hub->OpenInfoPanel();
+    hub->OpenEndLevelPanel();
+    EXPECT_FALSE(Shown(*pausePanel));
+    EXPECT_FALSE(Shown(*infoPanel));
+    hub->OpenEndingPanel();
+    EXPECT_TRUE(Shown(*endLevelPanel));
+    EXPECT_TRUE(Shown(*endingPanel));
+    hub->CloseEndingPanel();
+    EXPECT_EQ(hub->OpenedPanels(), std::vector<IPanel*>{endLevelPanel});
+}
+
+TEST_F(LevelPanelsTest, ThePausePanelPausesAndResumesUnlessPausingIsLocked)
+{
+    pauseService->LockPausing();
+    hub->OpenPausePanel();
+    EXPECT_FALSE(Shown(*pausePanel));
+    EXPECT_TRUE(pauseService->calls.empty()) << "a revive holds the lock: no pause, no panel";
+
+    pauseService->UnLockPausing();
+    hub->OpenPausePanel();
+    EXPECT_TRUE(Shown(*pausePanel));
+    EXPECT_EQ(pauseService->calls, std::vector<std::string>{"Pause"});
+
+    pauseService->LockPausing();
+    hub->ClosePausePanel();
+    EXPECT_TRUE(Shown(*pausePanel)) << "locked: the panel stays and play stays paused";
+    EXPECT_EQ(pauseService->calls, std::vector<std::string>{"Pause"});
+
+    pauseService->UnLockPausing();
+    hub->ClosePausePanel();
+    EXPECT_FALSE(Shown(*pausePanel));
+    EXPECT_EQ(pauseService->calls, (std::vector<std::string>{"Pause", "Resume"}));
+}
+
+TEST_F(PanelLayoutTest, TheLevelHubPausesOnlyOnceItHasFoundThePauseServiceAtItsFirstFrame)
+{
+    auto pauseService = std::make_shared<RecordingPauseService>();
+    Container().RegisterSingle<Source::Scripts::Main::Services::IPauseService>(pauseService);
+    auto& pause = Object("PausePanel", nullptr, false).AddComponent<PausePanel>();
+    platform::SceneObject& ending = Object("EndingPanel", nullptr, false);
+    auto& hub = Object("PanelsHub").AddComponent<MainScenePanelsHub>(MainScenePanelsHub::Parts{
+        .EndLevelPanel = &Object("EndLevel", nullptr, false).AddComponent<CountingPanel>(),
+        .InfoPanel = &BuildInfoPanel(1),
+        .PausePanel = &pause,
+        .EndingPanel = &ending.AddComponent<EndingPanel>(EndingPanel::Parts{.GooglePlayButton = &Add<platform::Button>("A", {}, &ending),
+            .AppStoreButton = &Add<platform::Button>("B", {}, &ending),
+            .TelegramButton = &Add<platform::Button>("C", {}, &ending)}),
+    });
+    EXPECT_THROW(hub.OpenPausePanel(), std::logic_error);
+    EXPECT_FALSE(Shown(pause));
+    Frames(1);
+    hub.OpenPausePanel();
+    EXPECT_TRUE(Shown(pause));
+    EXPECT_EQ(pauseService->calls, std::vector<std::string>{"Pause"});
+}
+
+TEST_F(LevelPanelsTest, TheLevelHubGivesItsOwnPanelsAndNoneForTheMenus)
+{
+    const struct {
+        PanelType type;
+        IPanel* level;
+    } cases[] = {
+        {PanelType::Info, infoPanel},
+        {PanelType::Leaderboard, nullptr},
+        {PanelType::Levels, nullptr},
+        {PanelType::EndLevel, endLevelPanel},
+        {PanelType::Pause, pausePanel},
+        {PanelType::Promocodes, nullptr},
+        {PanelType::Ending, endingPanel},
+    };
+    for (const auto& [type, level] : cases)
+        EXPECT_EQ(hub->GetPanelByType(type), level) << ToString(type);
+}
+
+TEST_F(MenuPanelsTest, TheMenuHubGivesItsOwnPanelsAndNoneForTheLevels)
+{
+    const struct {
+        PanelType type;
+        IPanel* menu;
+    } cases[] = {
+        {PanelType::Info, infoPanel},
+        {PanelType::Leaderboard, nullptr},
+        {PanelType::Levels, levelsPanel},
+        {PanelType::EndLevel, nullptr},
+        {PanelType::Pause, nullptr},
+        {PanelType::Promocodes, promoCodesPanel},
+        {PanelType::Ending, nullptr},
+    };
+    for (const auto& [type, menu] : cases)
+        EXPECT_EQ(panelsHub->GetPanelByType(type), menu) << ToString(type);
+}
+
+TEST_F(MenuPanelsTest, AValueOutsideTheEnumerationIsRefusedByEveryOperationThatLooksItUp)
+{
+    for (int value : {7, -1, 1000}) {
+        const auto type = static_cast<PanelType>(value);
+        const std::string message = "Panel of type '" + std::to_string(value) + "' was not presented";
+        try {
+            panelsHub->OpenSingle(type);
+            ADD_FAILURE() << "OpenSingle(" << value << ") was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_THROW(panelsHub->OpenAdditive(type), std::invalid_argument);
+        EXPECT_THROW(panelsHub->Close(type), std::invalid_argument);
+    }
+    EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(LevelPanelsTest, AValueOutsideTheEnumerationIsRefusedByTheLevelHubToo)
+{
+    try {
+        hub->GetPanelByType(static_cast<PanelType>(12));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Panel of type '12' was not presented");
+    }
+}
+
+TEST_F(MenuPanelsTest, HelpPagesWrapBothWaysAndEveryOpeningStartsAtTheFirst)
+{
+    const auto shownPages = [&] {
+        std::vector<int> shown;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i]->IsActiveInHierarchy())
+                shown.push_back(static_cast<int>(i));
+        return shown;
+    };
+    panelsHub->OpenInfoPanel();
+    EXPECT_EQ(shownPages(), std::vector<int>{0});
+    Tap(*previousPage);
+    EXPECT_EQ(shownPages(), std::vector<int>{2}) << "before the first page comes the last";
+    Tap(*nextPage);
+    EXPECT_EQ(shownPages(), std::vector<int>{0}) << "after the last page comes the first";
+    Tap(*nextPage);
+    Tap(*nextPage);
+    EXPECT_EQ(shownPages(), std::vector<int>{2});
+
+    panelsHub->CloseInfoPanel();
+    nextPage->Click();
+    EXPECT_EQ(infoPanel->CurrentPageIndex(), 2) << "a hidden panel turns no pages";
+    panelsHub->OpenInfoPanel();
+    EXPECT_EQ(shownPages(), std::vector<int>{0});
+}
+
+TEST_F(PanelLayoutTest, AHelpPanelWithoutPagesOpensAndTurnsNothing)
+{
+    auto& panel = BuildInfoPanel(0);
+    panel.Open();
+    nextPage->Click();
+    previousPage->Click();
+    EXPECT_EQ(panel.CurrentPageIndex(), 0);
+    EXPECT_TRUE(Shown(panel));
+}
+
+TEST_F(PanelLayoutTest, ALayoutThatLeavesOutAPartIsRefusedWhenTheScreenIsPutTogether)
+{
+    platform::SceneObject& root = Object("InfoPanel");
+    try {
+        root.AddComponent<InfoPanel>(InfoPanel::Parts{.NextPageButton = &Add<platform::Button>("Next", {}, &root), .PreviousPageButton = nullptr, .Pages = {}});
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "The help panel's previous page button is not set");
+    }
+}
