@@ -8,7 +8,7 @@ namespace Source::Scripts::Remote {
 
 void ExitButton::OnActivate()
 {
-    _click = _exitButton->OnClick().Subscribe([this] { ShowHostMainWindow(); });
+    _click = _exitButton->OnClick().Subscribe([] { ShowHostMainWindow(); });
 }
 
 void ExitButton::ShowHostMainWindow()

@@ -53,8 +53,10 @@ void PlayerAppearance::ShowAppearance(const std::shared_ptr<Bonuses::IBonus>& bo
         chosen = _doubleJumpAppearance;
     else if (std::dynamic_pointer_cast<Bonuses::MagnetBonus>(bonus))
         chosen = _magnetAppearance;
-    else
-        throw std::invalid_argument("Player appearance for bonus " + QualifiedTypeName(typeid(*bonus)) + " was not presented");
+    else {
+        const Bonuses::IBonus& unknown = *bonus;
+        throw std::invalid_argument("Player appearance for bonus " + QualifiedTypeName(typeid(unknown)) + " was not presented");
+    }
     for (platform::Animator* appearance : {_defaultAppearance, _doubleJumpAppearance, _magnetAppearance})
         appearance->Owner().SetActive(false);
     chosen->Owner().SetActive(true);
