@@ -63,7 +63,8 @@ struct HttpClientSettings {
 
 // A long-lived HTTP client: transfers run on a worker thread of its own, reuse connections,
 // and their results come back as tasks on the main thread. Certificates are always verified;
-// only http and https are spoken, on redirects too. Create and use it on the main thread.
+// only http and https are spoken, on redirects too; only GETs follow redirects, and never from
+// https to http. Create and use it on the main thread.
 // It lives no longer than the main-thread dispatcher it serves (the current one when it is made,
 // or at its first transfer): when that goes, the transfers in flight are cancelled, their
 // awaiters freed, and the worker ends; later transfers fail at once.
@@ -89,7 +90,8 @@ public:
     // The absolute address a reference names, seen from a base; nothing when it is not a valid
     // http(s) address.
     static std::optional<std::string> Resolve(const std::string& base, const std::string& reference);
-    // Percent-encodes text for one path segment: letters, digits, "-", "_", "." and "~" stay.
+    // Percent-encodes text for one path segment: letters, digits, "-", "_", "." and "~" stay,
+    // but a segment of dots alone is encoded whole. Empty text is refused (std::invalid_argument).
     static std::string EscapePathSegment(std::string_view text);
 
 private:

@@ -22,4 +22,9 @@ public:
     static Sink SetSink(Sink sink);
 };
 
+// Text from outside (a server's answer) made safe for one log line: line breaks, escapes and the
+// other control characters are written as \n, \r, \t or \xNN, so that it can neither forge a
+// line of its own nor drive a terminal. Everything else stays as it is.
+std::string EscapeForLog(std::string_view outsideText);
+
 } // namespace platform

@@ -71,7 +71,7 @@ platform::Task<std::optional<platform::HttpResponse>> RemoteDataProvider::SendRe
         const int status = result.response->status;
         platform::Log::Error("HTTP request (" + _httpClient.BaseAddress() + path.substr(1) + ") failed with error: "
             + std::to_string(status) + " " + HttpStatusName(status) + "\nContent was: ");
-        platform::Log::Error(result.response->body);
+        platform::Log::Error(platform::EscapeForLog(result.response->body));
     }
     co_return result.response;
 }

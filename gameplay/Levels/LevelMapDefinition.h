@@ -78,7 +78,6 @@ struct LevelMapDefinition {
 
     // The coins a play can collect: the level's coin total.
     std::int32_t CoinsCount() const;
-    const MapObject* Find(MapObjectKind kind) const;
 
     // Maps are .tmj files read by LevelMapLoader; a .json record at a map's path is not one.
     static std::shared_ptr<LevelMapDefinition> FromContent(const platform::Json& json, platform::ResourceStore& store);

@@ -43,6 +43,9 @@ constexpr std::array<KindName, 10> KindNames{{
 constexpr std::string_view GroundLayerName = "Ground";
 // Corners closer than this (in pixels) are the same corner; Tiled writes fractions.
 constexpr double Tolerance = 0.01;
+// The smallest side of anything that touches or stands, in metres: the physics cannot hold
+// slivers.
+constexpr float MinSide = 0.01f;
 // Polygon corners over the whole map, so that splitting polygons stays cheap.
 constexpr std::size_t MaxMapPolygonPoints = 20000;
 
@@ -445,14 +448,19 @@ private:
             Fail(where + " is a polygon that encloses nothing");
         std::vector<MapBox> boxes;
         boxes.reserve(done.size());
-        for (const Band& band : done)
+        for (const Band& band : done) {
             boxes.push_back({Relative((band.left + band.right) / 2, (band.top + band.bottom) / 2), Size(band.right - band.left, band.bottom - band.top)});
+            if (boxes.back().Size.x < MinSide || boxes.back().Size.y < MinSide)
+                Fail(where + " has a part thinner than a centimetre; put its corners on the grid");
+        }
         return boxes;
     }
 
     void CheckShape(MapObject& object, double width, double height, const std::string& where) const
     {
         const bool sized = width > 0 && height > 0;
+        if (sized && object.Shape != MapShape::Polygon && (object.Bounds.Size.x < MinSide || object.Bounds.Size.y < MinSide))
+            Fail(where + " is thinner than a centimetre");
         switch (object.Kind) {
         case MapObjectKind::Ground:
         case MapObjectKind::Obstacle:
@@ -593,14 +601,6 @@ private:
 std::int32_t LevelMapDefinition::CoinsCount() const
 {
     return static_cast<std::int32_t>(std::count_if(Objects.begin(), Objects.end(), [](const MapObject& object) { return object.Kind == MapObjectKind::Coin; }));
-}
-
-const MapObject* LevelMapDefinition::Find(MapObjectKind kind) const
-{
-    for (const MapObject& object : Objects)
-        if (object.Kind == kind)
-            return &object;
-    return nullptr;
 }
 
 std::shared_ptr<LevelMapDefinition> LevelMapDefinition::FromContent(const platform::Json& /*json*/, platform::ResourceStore& /*store*/)

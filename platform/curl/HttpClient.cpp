@@ -239,6 +239,16 @@ std::optional<std::string> HttpClient::Resolve(const std::string& base, const st
 
 std::string HttpClient::EscapePathSegment(std::string_view text)
 {
+    // A segment of dots alone would be taken away by the address's dot-segment removal, and
+    // an empty one names the folder: neither may stand for an id.
+    if (text.empty())
+        throw std::invalid_argument("An empty text names no path segment");
+    if (text.find_first_not_of('.') == std::string_view::npos) {
+        std::string dots;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            dots += "%2E";
+        return dots;
+    }
     EnsureCurl();
     char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     std::string result(escaped ? escaped : "");
@@ -266,8 +276,11 @@ Task<HttpResult> HttpClient::Send(HttpRequest request)
     transfer->dispatcher = _dispatcher;
     curl_easy_setopt(easy, CURLOPT_URL, address->c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    // A redirect never leaves https for http, where the body and the token would travel in clear.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, address->starts_with("https:") ? "https" : "http,https");
+    // A request with a body is not redirected: a 302 or 303 would be re-sent as a GET without
+    // it, and the lost update would look sent. Its caller gets the redirect status instead.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.method == "GET" ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(_settings.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_settings.timeoutSeconds * 1000));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_settings.connectTimeoutSeconds * 1000));

@@ -132,6 +132,8 @@ TEST(LevelMapLoaderTest, BrokenMapsAreRefusedWithTheFileAndTheObjectNamed)
             "Level map 'Levels/9-9.tmj' object 6 on layer 'Level' is ground outside the Ground layer"},
         {"a coin without a size", MapWith(Required + R"(,{"id": 6, "type": "Coin", "x": 1, "y": 1, "point": true})"),
             "Level map 'Levels/9-9.tmj' object 6 on layer 'Level' must be a rectangle or an ellipse with a size (its touching area)"},
+        {"a sliver", MapWith(Required + R"(,{"id": 6, "type": "Obstacle", "x": 1, "y": 1, "width": 50, "height": 0.5})"),
+            "Level map 'Levels/9-9.tmj' object 6 on layer 'Level' is thinner than a centimetre"},
         {"not a map", R"([1, 2, 3])", "Level map 'Levels/9-9.tmj' is not a map: its top level must be a JSON object"},
         {"not JSON", R"({"type": "map", )", "Level map 'Levels/9-9.tmj' is not valid JSON: "},
     };

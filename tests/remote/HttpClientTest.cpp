@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/Http.h"
 #include "support/AwaitTask.h"
+#include "support/DevServerProcess.h"
 #include "support/LocalServer.h"
 
 using Morvane::Tests::Await;
@@ -56,6 +57,52 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttpAndOnlyAFewTimes)
     const auto looping = Get(client, "/loop");
     EXPECT_FALSE(looping.response);
     EXPECT_FALSE(looping.error.empty());
+}
+
+// A redirected update would be re-sent without its body (302, 303) or to wherever the server
+// says: an update is never redirected, and its caller sees the redirect, not a success.
+TEST_F(HttpClientTest, UpdatesAreNotRedirectedSoALostBodyNeverLooksSent)
+{
+    for (int status : {301, 302, 303, 307, 308}) {
+        LocalServer moved;
+        moved.Routes().Put("/levels/1-1", [status](const httplib::Request&, httplib::Response& response) {
+            response.status = status;
+            response.set_header("Location", "/elsewhere");
+        });
+        moved.Routes().Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+        moved.Routes().Put("/elsewhere", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+        HttpClient client(At(moved.Start()));
+        platform::HttpRequest update("PUT", "/levels/1-1", {}, std::string(R"({"attempts":2})"), "application/json");
+        const auto result = Await(client.Send(std::move(update)), dispatcher);
+        ASSERT_TRUE(result.response) << status;
+        EXPECT_EQ(result.response->status, status);
+        EXPECT_FALSE(result.response->IsSuccess());
+        const auto requests = moved.Requests();
+        ASSERT_EQ(requests.size(), 1u) << status << ": the update went nowhere else";
+        EXPECT_EQ(requests[0].body, R"({"attempts":2})");
+    }
+}
+
+// An https back end that redirects to plain http would send the token (and for an update, the
+// body) in clear.
+TEST_F(HttpClientTest, ARedirectNeverLeavesHttpsForHttp)
+{
+    server.Routes().Get("/landed", [](const httplib::Request&, httplib::Response& response) { response.set_content("here", "text/plain"); });
+    const std::string plain = server.Start();
+    LocalServer secure(Morvane::Tests::DevCertificateFolder());
+    secure.Routes().Get("/to-http", [plain](const httplib::Request&, httplib::Response& response) { response.set_redirect(plain + "/landed"); });
+    secure.Routes().Get("/to-https", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/here"); });
+    secure.Routes().Get("/here", [](const httplib::Request&, httplib::Response& response) { response.set_content("safe", "text/plain"); });
+    platform::HttpClientSettings settings = At(secure.Start());
+    settings.extraCaFile = Morvane::Tests::DevCertificateFolder() + "/cert.pem";
+    HttpClient client(settings);
+
+    const auto refused = Get(client, "/to-http");
+    EXPECT_FALSE(refused.response);
+    EXPECT_TRUE(server.Requests().empty()) << "nothing reached the plain server";
+    const auto followed = Get(client, "/to-https");
+    ASSERT_TRUE(followed.response) << followed.error;
+    EXPECT_EQ(followed.response->body, "safe");
 }
 
 TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)

@@ -83,6 +83,12 @@ TEST(RemoteConstantsTest, PathsCarryIdsPercentEncoded)
     EXPECT_EQ(RemoteConstants::StageCompletePath("stage-1"), "/api/arcades/v1/trivox/stages/stage-1/complete");
     EXPECT_EQ(RemoteConstants::CollectPromoCodePath("stage-1"), "/api/arcades/v1/trivox/stages/stage-1/collect-promo");
     EXPECT_EQ(RemoteConstants::CompleteLevelPath("../profile?x=1"), "/api/arcades/v1/trivox/levels/..%2Fprofile%3Fx%3D1");
+    // Dots alone would be removed from the address as a dot-segment; no id may be empty.
+    EXPECT_EQ(RemoteConstants::CompleteLevelPath(".."), "/api/arcades/v1/trivox/levels/%2E%2E");
+    EXPECT_EQ(RemoteConstants::CompleteLevelPath("."), "/api/arcades/v1/trivox/levels/%2E");
+    EXPECT_EQ(RemoteConstants::StageCompletePath("..."), "/api/arcades/v1/trivox/stages/%2E%2E%2E/complete");
+    EXPECT_THROW(RemoteConstants::CompleteLevelPath(""), std::invalid_argument);
+    EXPECT_THROW(RemoteConstants::CollectPromoCodePath(""), std::invalid_argument);
 }
 
 TEST(AuthorizationServiceTest, TheUserAgentCarriesTheVersionAndTheByteExchangedCheckOfTheRequestTime)

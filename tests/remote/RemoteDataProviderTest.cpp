@@ -253,3 +253,22 @@ TEST_F(RemoteDataProviderTest, HttpsWithTheDevelopmentCertificateAsAnExtraAuthor
     LogCapture log;
     EXPECT_EQ(Wait(Client(server.BaseUrl(), server.TokenFor("p"))->GetUserProfile()), nullptr) << "an unknown certificate is refused";
 }
+
+// An id of dots alone stays a segment of its own path (the address would otherwise lose it and
+// send the update to the API's root), and an answer's body is logged as one line of text.
+TEST_F(RemoteDataProviderTest, IdsStayInTheirPathAndAnswersCannotForgeLogLines)
+{
+    LocalServer server;
+    server.Routes().Put(R"(/api/arcades/v1/trivox/levels/(.*))", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content("oops\n[error] forged line\x1b[31m red\r", "text/plain");
+    });
+    auto client = Client(server.Start(), "t");
+    LogCapture log;
+    EXPECT_FALSE(Wait(client->TryUpdateLevelsList("..", {})));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, Api + "/levels/%2E%2E");
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Errors()[1], "oops\\n[error] forged line\\x1b[31m red\\r");
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,16 +10,25 @@
 namespace Morvane::Tests {
 
 // A tiny HTTP server on a free port of 127.0.0.1 for answers the reference back end never
-// gives (odd bodies, pictures that are no pictures). It records every request it gets.
+// gives (odd bodies, pictures that are no pictures). It records every request it gets. Given
+// a certificate folder (cert.pem, key.pem), it speaks https.
 class LocalServer {
 public:
-    LocalServer()
+    LocalServer() : LocalServer(std::make_unique<httplib::Server>(), "http") {}
+    explicit LocalServer(const std::string& certificateFolder)
+        : LocalServer(std::make_unique<httplib::SSLServer>((certificateFolder + "/cert.pem").c_str(), (certificateFolder + "/key.pem").c_str()), "https")
+    {
+    }
+
+private:
+    LocalServer(std::unique_ptr<httplib::Server> server, std::string scheme) : _owned(std::move(server)), _server(*_owned), _scheme(std::move(scheme))
     {
         _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(_mutex);
             _requests.push_back(request);
         });
     }
+public:
     ~LocalServer()
     {
         _server.stop();
@@ -37,7 +47,7 @@ public:
         return BaseUrl();
     }
 
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    std::string BaseUrl() const { return _scheme + "://127.0.0.1:" + std::to_string(_port); }
 
     std::vector<httplib::Request> Requests()
     {
@@ -46,7 +56,9 @@ public:
     }
 
 private:
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _owned;
+    httplib::Server& _server;
+    std::string _scheme;
     std::thread _thread;
     int _port = 0;
     std::mutex _mutex;
