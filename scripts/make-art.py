@@ -171,6 +171,20 @@ def interface():
                                "button-disabled": ("#a0a7b0", "#7c838c")}.items():
         svg(f"Interface/{name}.svg", 400, 120, f'<rect x="4" y="4" width="392" height="112" rx="36" fill="{fill}" stroke="{edge}" stroke-width="8"/>'
             '<rect x="28" y="14" width="344" height="22" rx="11" fill="#fff" opacity="0.25"/>')
+    # The lost look of the lives and attempts rows: the same shapes, greyed.
+    svg("Interface/icon-lives-lost.svg", 64, 64, '<path d="M32 56 L8 32 a13 13 0 0 1 24 -17 a13 13 0 0 1 24 17 z" fill="#8a8f99" '
+        'fill-opacity="0.45" stroke="#fff" stroke-width="3"/>')
+    svg("Interface/icon-attempts-lost.svg", 64, 64, '<rect x="14" y="6" width="6" height="54" fill="#fff" opacity="0.6"/>'
+        '<path d="M20 8 h32 l-8 12 l8 12 h-32 z" fill="#8a8f99" fill-opacity="0.45" stroke="#fff" stroke-width="2"/>')
+    # Leaderboard badges of the first three places: a medal on a ribbon with its number, drawn as
+    # strokes (the game's SVG reader draws no text).
+    digits = {1: "M27 33 l6 -5 v23 M26 51 h13",
+              2: "M24 34 q2 -7 8 -7 q8 0 8 7 q0 5 -16 17 h16",
+              3: "M24 32 q3 -5 8 -5 q8 0 8 6 q0 6 -8 6 q9 0 9 6 q0 7 -9 7 q-6 0 -9 -5"}
+    for place, (metal, edge) in enumerate((("#f2c94c", "#c9971c"), ("#d5d9e0", "#9aa1ac"), ("#d89a5b", "#9c6330")), start=1):
+        svg(f"Interface/place-{place}.svg", 64, 64, '<path d="M18 2 h10 l6 22 h-10 z M46 2 h-10 l-6 22 h10 z" fill="#2f80ed"/>'
+            f'<circle cx="32" cy="40" r="21" fill="{metal}" stroke="{edge}" stroke-width="4"/>'
+            f'<path d="{digits[place]}" fill="none" stroke="#5a4a2a" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>')
     svg("Interface/panel.svg", 800, 600, '<rect x="6" y="6" width="788" height="588" rx="48" fill="#fffaf0" stroke="#2f80ed" stroke-width="12"/>'
         '<rect x="40" y="40" width="720" height="90" rx="30" fill="#2f80ed" opacity="0.15"/>')
 
