@@ -8,6 +8,7 @@
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Services/BalanceService.h"
 #include "gameplay/Services/HealthService.h"
+#include "platform/headless/LogCapture.h"
 #include "screens/Main/UI/AttemptsDisplay.h"
 #include "screens/Main/UI/BalanceDisplay.h"
 #include "screens/Main/UI/HealthDisplay.h"
@@ -242,4 +243,24 @@ TEST_F(InLevelDisplaysTest, ATextBoxGrowsWithItsTextBetweenItsLeastAndGreatestHe
         EXPECT_EQ(text.Bounds().width, 600) << "the width is kept";
         EXPECT_EQ(text.Bounds().y, 200);
     }
+}
+
+// A scene laid out without the service a display reads: the failed lookup is reported and the
+// display stays blank, but the scene keeps running.
+TEST_F(InLevelDisplaysTest, ADisplayWithoutItsServiceIsReportedAndTheSceneGoesOn)
+{
+    platform::LogCapture log;
+    auto& balance = Add<platform::TextLabel>("Balance", {1700, 40, 200, 64});
+    balance.Owner().AddComponent<Main::UI::BalanceDisplay>(balance);
+    std::vector<platform::Image*> images;
+    IconRow("Lives", 3, images).AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{.HealthImages = images, .HealthFull = full, .HealthLost = lost});
+    auto& timerText = Add<platform::TextLabel>("Timer", {40, 120, 300, 64}, &Object("Timer"));
+    timerText.Owner().Parent()->AddComponent<HealthRecoverTimer>(timerText);
+    Frames(3);
+    balance.Owner().SetActive(false);
+    balance.Owner().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(log.Errors().size(), 3u) << "one report per display";
+    EXPECT_EQ(balance.Text(), "");
+    EXPECT_EQ(Icons(images), "???");
 }

@@ -17,7 +17,8 @@ void BalanceDisplay::OnCreate()
 
 void BalanceDisplay::OnActivate()
 {
-    _balanceChanged = _balanceService->BalanceChanged().Subscribe([this](std::int32_t balance) { DisplayBalance(balance); });
+    if (_balanceService)
+        _balanceChanged = _balanceService->BalanceChanged().Subscribe([this](std::int32_t balance) { DisplayBalance(balance); });
 }
 
 void BalanceDisplay::DisplayBalance(std::int32_t balance)

@@ -12,8 +12,10 @@ void HealthDisplay::OnCreate()
 
 void HealthDisplay::OnActivate()
 {
-    // Creation runs before the first activation, so the service is there.
-    _healthChanged = _healthService->HealthChanged().Subscribe([this] { DisplayHealth(); });
+    // Creation runs before the first activation; without the service (its lookup failed and
+    // was reported) the display stays as it is.
+    if (_healthService)
+        _healthChanged = _healthService->HealthChanged().Subscribe([this] { DisplayHealth(); });
 }
 
 void HealthDisplay::DisplayHealth()

@@ -49,6 +49,8 @@ void HealthRecoverTimer::RefreshVisibility()
 
 void HealthRecoverTimer::OnFrame()
 {
+    if (!_healthService)
+        return;
     const platform::TimeSpan timeToRecover = _healthService->TimeToRecoverLife();
     if (timeToRecover == platform::TimeSpan())
         return;
