@@ -45,8 +45,10 @@ protected:
     // Each time the component becomes active and enabled, and just before it stops being so.
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
-    // Every frame while active and enabled.
-    virtual void OnFrame() {}
+    // Every frame while active and enabled. A component that keeps this empty step is stepped
+    // once (for its first-frame step) and then left out of the frame's walk, so coins and
+    // colliders cost a long level nothing per frame; an override must not call it.
+    virtual void OnFrame() { _hasNoFrameStep = true; }
     // When the component or its object is destroyed, at the end of the frame in which it was
     // asked to be.
     virtual void OnDestroy() {}
@@ -70,6 +72,10 @@ private:
     bool _activeNotified = false;
     bool _destroyRequested = false; // on its own, by SceneObject::DestroyComponent
     bool _destroyed = false;
+    bool _hasNoFrameStep = false; // found keeping the empty OnFrame
+
+    // What the frame's walk visits: active, not destroyed, and not found without a frame step.
+    bool WaitsForFrameStep() const { return _activeNotified && !_destroyed && !_hasNoFrameStep; }
 };
 
 } // namespace platform

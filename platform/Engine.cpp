@@ -105,8 +105,9 @@ void Engine::QueueDestroy(Component& component) { _destroyQueue.emplace_back(com
 template <class Step>
 void Engine::ForEachActiveComponent(Step step)
 {
-    // A snapshot of this frame's components: those created during the walk wait for the next
-    // frame, and none is freed during it because destruction waits for the end of the frame.
+    // The life-cycle steps reach every active component, with or without a frame step, and
+    // come rarely: a snapshot of the hierarchy. Components created during the walk are not
+    // told, and none is freed during it because destruction waits for the end of the frame.
     std::vector<Component*> components;
     _scenes.ForEachActiveObject([&](SceneObject& object) {
         for (const auto& component : object.Components())
@@ -120,13 +121,57 @@ void Engine::ForEachActiveComponent(Step step)
 
 void Engine::RunComponentFrameStep()
 {
-    ForEachActiveComponent([](Component& component) {
-        if (!component._started) {
-            component._started = true;
-            component.OnFirstFrame();
+    // Every list is brought up to date before the first step runs, so the walk sees this frame's
+    // components as a snapshot would: those added during it wait for the next frame, and none
+    // is freed during it because destruction waits for the end of the frame.
+    _scenes.ForEachScene([this](Scene& scene) { RefreshFrameSteps(scene); });
+    _scenes.ForEachScene([this](Scene& scene) { RunFrameSteps(scene); });
+}
+
+void Engine::RefreshFrameSteps(Scene& scene)
+{
+    if (!scene._frameStepsStale)
+        return;
+    scene._frameStepsStale = false;
+    scene._frameSteps.clear();
+    // The order of ForEachActiveObject: depth first, an object's components before its children.
+    auto walk = [&](auto& self, const SceneObject& object) -> void {
+        if (!object.IsActiveSelf())
+            return;
+        for (const auto& component : object.Components())
+            if (component->WaitsForFrameStep())
+                scene._frameSteps.push_back(component.get());
+        for (const auto& child : object.Children())
+            self(self, *child);
+    };
+    for (const auto& root : scene.Roots())
+        walk(walk, *root);
+}
+
+void Engine::RunFrameSteps(Scene& scene)
+{
+    // By index up to this frame's end: the list is only rebuilt between walks.
+    const std::size_t count = scene._frameSteps.size();
+    bool leaving = false;
+    for (std::size_t index = 0; index < count; ++index) {
+        Component& component = *scene._frameSteps[index];
+        // Deactivated or destroyed earlier in this frame, by a step or since the last walk.
+        if (!component._activeNotified || component._destroyed) {
+            leaving = true;
+            continue;
         }
-        component.OnFrame();
-    });
+        CatchUnhandled([&] {
+            if (!component._started) {
+                component._started = true;
+                component.OnFirstFrame();
+            }
+            component.OnFrame();
+        });
+        leaving = leaving || component._hasNoFrameStep;
+    }
+    // A stale list is rebuilt before the next walk anyway.
+    if (leaving && !scene._frameStepsStale)
+        std::erase_if(scene._frameSteps, [](const Component* component) { return !component->WaitsForFrameStep(); });
 }
 
 void Engine::SetApplicationPaused(bool paused)

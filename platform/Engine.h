@@ -99,6 +99,8 @@ private:
     void QueueDestroy(SceneObject& object);
     void QueueDestroy(Component& component);
     void RunComponentFrameStep();
+    void RefreshFrameSteps(Scene& scene);
+    void RunFrameSteps(Scene& scene);
     void DestroyQueuedObjects();
     template <class Step>
     void ForEachActiveComponent(Step step);

@@ -16,6 +16,8 @@ void PhysicsWorld::SetGravity(Vector2 gravity)
     OnGravityChanged(gravity);
 }
 
+void PhysicsWorld::Follow(SceneObject& object, bool follow) { object._followedByPhysics = follow; }
+
 void PhysicsWorld::ReportTriggerEnter(Collider2D& self, Collider2D& other)
 {
     const auto components = self.Owner().Components();

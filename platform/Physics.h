@@ -12,6 +12,7 @@ namespace platform {
 
 class Collider2D;
 class PhysicsWorld;
+class SceneObject;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
@@ -125,7 +126,9 @@ private:
 };
 
 // The 2-D physics of the loaded scenes, stepped at a fixed rate by the engine. Components
-// register themselves while active; a physics backend (Box2D) implements the world.
+// register themselves while active; a physics backend (Box2D) implements the world. A world
+// passes on only what changed: objects tell it when they move, colliders when their shape
+// changes, so a step costs the same on a short level and on a long one.
 class PhysicsWorld {
 public:
     static constexpr double FixedStep = 1.0 / 60.0;
@@ -142,7 +145,8 @@ public:
 
     // One fixed step, then the trigger reports of that step.
     virtual void Step() = 0;
-    // Whether any collider of the layers in the mask overlaps the circle.
+    // Whether any collider of the layers in the mask overlaps the circle, as the colliders are
+    // now (moves and shape changes made since the last step included).
     virtual bool OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask) = 0;
 
     // Called by the components as they become active, change and become inactive.
@@ -156,9 +160,16 @@ public:
     virtual void ApplySleep(Rigidbody2D& body) = 0;
     virtual Vector2 VelocityOf(const Rigidbody2D& body) const = 0;
     virtual bool IsAwake(const Rigidbody2D& body) const = 0;
+    // Called by an object the world follows (see Follow) when its world position may have
+    // changed: it, or a parent, moved or was scaled.
+    virtual void ObjectMoved(SceneObject& object) = 0;
 
 protected:
     virtual void OnGravityChanged(Vector2 gravity) = 0;
+
+    // Whether the object tells this world of its moves; set while a body or collider of the
+    // object is registered, so objects without physics never call the world.
+    static void Follow(SceneObject& object, bool follow);
 
     // What a backend reads and keeps of the components.
     static Vector2 RequestedVelocity(const Rigidbody2D& body) { return body._velocity; }

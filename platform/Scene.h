@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class Component;
 class Engine;
 class SceneObject;
 struct Template;
@@ -34,11 +35,19 @@ private:
 
     void AddRoot(std::shared_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
     std::shared_ptr<SceneObject> RemoveRoot(const SceneObject& object);
+    // A component that may have a frame step became active, was destroyed or moved in the
+    // hierarchy: the engine rebuilds the list before the next frame step.
+    void MarkFrameStepsStale() { _frameStepsStale = true; }
 
     Engine& _engine;
     int _buildIndex;
     std::string _name;
     std::vector<std::shared_ptr<SceneObject>> _roots;
+    // The components the frame step walks, in hierarchy order: those that are active and have
+    // a frame step (or have not yet been stepped). Kept between frames, so a steady frame walks
+    // it without allocating; entries found inactive or without a frame step leave after a walk.
+    std::vector<Component*> _frameSteps;
+    bool _frameStepsStale = true;
 };
 
 } // namespace platform

@@ -66,6 +66,16 @@ public:
     // load order, then the persistent scene. This is the order of frame steps and of drawing.
     // Objects added during the walk may or may not be visited: collect first to change them.
     void ForEachActiveObject(const std::function<void(SceneObject&)>& visit) const;
+    // Visits the loaded scenes in load order, then the persistent scene. A scene loaded during
+    // the walk is not visited; none may be unloaded during it.
+    template <class Visit>
+    void ForEachScene(Visit visit) const
+    {
+        const std::size_t loaded = _loaded.size();
+        for (std::size_t index = 0; index < loaded; ++index)
+            visit(*_loaded[index]);
+        visit(*_persistent);
+    }
 
     // The loading step of the frame.
     void Advance(double unscaledNow);

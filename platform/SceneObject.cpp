@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/engine/UnhandledError.h"
+#include "platform/ui/UiElement.h"
 
 namespace platform {
 
@@ -55,13 +56,22 @@ void SceneObject::SetPosition(Vector3 position)
 {
     if (!_parent) {
         _localPosition = position;
-        return;
+    } else {
+        const Vector3 origin = _parent->Position();
+        const Vector3 scale = _parent->LossyScale();
+        auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
+        _localPosition = {divide(position.x - origin.x, scale.x), divide(position.y - origin.y, scale.y),
+            divide(position.z - origin.z, scale.z)};
     }
-    const Vector3 origin = _parent->Position();
-    const Vector3 scale = _parent->LossyScale();
-    auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
-    _localPosition = {divide(position.x - origin.x, scale.x), divide(position.y - origin.y, scale.y),
-        divide(position.z - origin.z, scale.z)};
+    TransformChanged();
+}
+
+void SceneObject::TransformChanged()
+{
+    if (_followedByPhysics)
+        _engine.Physics().ObjectMoved(*this);
+    for (const auto& child : _children)
+        child->TransformChanged();
 }
 
 Vector3 SceneObject::LossyScale() const
@@ -86,6 +96,9 @@ void SceneObject::SetParent(SceneObject* parent)
         return;
     const Vector3 world = Position();
     std::shared_ptr<SceneObject> self = shared_from_this();
+    // A new place in the hierarchy is a new place in the order of frame steps and drawing.
+    _scene->MarkFrameStepsStale();
+    _engine.Ui().ElementsChanged();
     if (_parent)
         std::erase(_parent->_children, self);
     else
@@ -130,9 +143,15 @@ void SceneObject::RefreshComponent(Component& component)
     const bool shouldBeActive = activeInHierarchy && component._enabled;
     if (shouldBeActive && !component._activeNotified) {
         component._activeNotified = true;
+        if (!component._hasNoFrameStep)
+            _scene->MarkFrameStepsStale();
+        if (dynamic_cast<const UiElement*>(&component))
+            _engine.Ui().ElementsChanged();
         CatchUnhandled([&] { component.OnActivate(); });
     } else if (!shouldBeActive && component._activeNotified) {
         component._activeNotified = false;
+        if (dynamic_cast<const UiElement*>(&component))
+            _engine.Ui().ElementsChanged();
         CatchUnhandled([&] { component.OnDeactivate(); });
     }
 }
@@ -179,8 +198,12 @@ void SceneObject::RunDestroySteps()
         component->_destroyed = true;
     }
     // Components added by an OnDestroy were never created; they go with the object.
-    for (const auto& component : _components)
+    for (const auto& component : _components) {
         component->_destroyed = true;
+        // The scene's frame-step list must let go of it before it is freed.
+        if (!component->_hasNoFrameStep)
+            _scene->MarkFrameStepsStale();
+    }
     _destroyed = true;
 }
 
@@ -210,6 +233,8 @@ void SceneObject::TearDownComponent(Component& component)
     if (component._created)
         CatchUnhandled([&] { component.OnDestroy(); });
     component._destroyed = true;
+    if (!component._hasNoFrameStep)
+        _scene->MarkFrameStepsStale();
     _engine.Routines().StopAllOfComponent(component.weak_from_this());
     component._owner = nullptr;
     std::erase(_components, kept);
@@ -217,6 +242,11 @@ void SceneObject::TearDownComponent(Component& component)
 
 void SceneObject::MoveToScene(Scene& scene)
 {
+    // Its components leave one scene's frame-step list and join the other's, and its elements
+    // take another place in the interface's drawing order.
+    _scene->MarkFrameStepsStale();
+    scene.MarkFrameStepsStale();
+    _engine.Ui().ElementsChanged();
     _scene = &scene;
     for (const auto& child : _children)
         child->MoveToScene(scene);

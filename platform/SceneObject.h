@@ -36,11 +36,19 @@ public:
     // Transform. Positions are in world units (metres in a level); the world position follows
     // the parents' positions and scales.
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        _localPosition = position;
+        TransformChanged();
+    }
     Vector3 Position() const;
     void SetPosition(Vector3 position);
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        _localScale = scale;
+        TransformChanged();
+    }
     Vector3 LossyScale() const;
 
     SceneObject* Parent() const { return _parent; }
@@ -119,6 +127,7 @@ public:
 private:
     friend class Component;
     friend class Engine;
+    friend class PhysicsWorld;
     friend class Scene;
     friend class SceneManager;
 
@@ -139,6 +148,9 @@ private:
     void TearDownComponent(Component& component);
     RoutineHandle StartRoutineOf(Component& component, Routine routine);
     void MoveToScene(Scene& scene);
+    // The world positions of this object and its subtree may have changed: the physics world
+    // hears of it for the objects it follows, and moves their bodies before its next step.
+    void TransformChanged();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
@@ -159,6 +171,7 @@ private:
     bool _live = false;
     bool _destroyRequested = false;
     bool _destroyed = false;
+    bool _followedByPhysics = false;
     Vector3 _localPosition;
     Vector3 _localScale{1, 1, 1};
     SceneObject* _parent = nullptr;

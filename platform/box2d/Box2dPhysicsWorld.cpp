@@ -1,11 +1,21 @@
-// The physics world on Box2D 2.4. Box2D objects are made lazily before each step from the
-// registered components, so components never touch the library.
+// The physics world on Box2D 2.4. Components never touch the library: the world keeps a record
+// of each registered body and collider and passes on to Box2D only what changed since the last
+// step (an object moved, a collider reshaped, a component added or removed), so a step on a long
+// level costs what one on a short level does. Colliders without a body of their own (ground,
+// obstacles, coins, boxes, pick-ups) are fixtures of a few shared static bodies, since Box2D
+// walks its bodies several times a step.
+//
+// A static collider's new shape (a magnet widening every coin of the level) reaches Box2D once it
+// can matter: before a step, for the colliders a moving body could touch in it, and before an
+// overlap test, for those near the probe. Until then the old fixture stays; nothing but a moving
+// body or a probe ever meets a static fixture, so no step and no test sees the difference.
 #include "platform/box2d/Box2dPhysicsWorld.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -15,6 +25,10 @@ namespace {
 
 constexpr int VelocityIterations = 8;
 constexpr int PositionIterations = 3;
+// Fixtures per shared static body. Box2D walks every body several times a step, and searches a
+// body's fixture list to destroy one (a picked or resized coin): a body holds enough fixtures
+// for a 2 km level to need only a handful of bodies, and few enough for that search to stay short.
+constexpr int FixturesPerStaticBody = 256;
 
 b2Vec2 ToBox2d(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromBox2d(const b2Vec2& v) { return {v.x, v.y}; }
@@ -48,26 +62,72 @@ public:
     void ApplySleep(Rigidbody2D& body) override;
     Vector2 VelocityOf(const Rigidbody2D& body) const override;
     bool IsAwake(const Rigidbody2D& body) const override;
+    void ObjectMoved(SceneObject& object) override;
 
 private:
-    void OnGravityChanged(Vector2 gravity) override { world.SetGravity(ToBox2d(gravity)); }
-    void Sync();
-    void DispatchTriggers();
-
-    struct ColliderEntry {
+    struct SharedStaticBody {
         b2Body* body = nullptr;
-        bool ownBody = false;
-        std::vector<b2Fixture*> fixtures;
-        bool dirty = true;
+        int fixtures = 0;
     };
 
-    b2World world{b2Vec2(0, -9.81f)};
-    std::unordered_map<Rigidbody2D*, b2Body*> bodies;
-    std::unordered_map<Collider2D*, ColliderEntry> colliders;
-    std::map<std::pair<Collider2D*, Collider2D*>, int> touching;
-    std::vector<std::pair<Collider2D*, Collider2D*>> entered;
+    struct ColliderRecord {
+        Collider2D* collider = nullptr;
+        SceneObject* object = nullptr;
+        // Where its fixtures are: its object's rigid body, or a shared static body. Null while
+        // it waits to be built.
+        b2Body* body = nullptr;
+        SharedStaticBody* shared = nullptr;
+        std::vector<b2Fixture*> fixtures;
+        // The object's position the fixtures of a shared body were placed at, in world space.
+        b2Vec2 placedAt{0, 0};
+        // The shape the fixtures were made from, and the broad phase's boxes around them.
+        std::vector<Collider2D::Circle> builtCircles;
+        std::vector<Collider2D::Box> builtBoxes;
+        bool builtAsTrigger = false;
+        b2AABB builtBounds{};
+        bool queued = false; // waiting in toBuild
+        // Reshaped since it was built, its fixtures not yet replaced; growth is how far the new
+        // shape reaches past builtBounds.
+        bool reshaped = false;
+        float growth = 0;
+    };
 
-    static Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+    struct BodyRecord {
+        b2Body* body;
+        SceneObject* object;
+        bool awakeBeforeStep = false;
+    };
+
+    // What the world knows of an object with registered physics components.
+    struct ObjectRecord {
+        Rigidbody2D* rigidbody = nullptr; // the one its colliders are fixtures of
+        b2Body* body = nullptr;
+        std::vector<ColliderRecord*> colliders;
+        bool moved = false; // waiting in moved
+    };
+
+    void OnGravityChanged(Vector2 gravity) override { world.SetGravity(ToBox2d(gravity)); }
+    // Passes the changes since the last step on to Box2D; reshaped static colliders only where
+    // a moving body could touch them in the coming step, or within the probe box when given.
+    void Flush(const b2AABB* probe = nullptr);
+    void ReplaceReshapedNear(const b2AABB& box);
+    void ForgetSettledReshapes();
+    void DispatchTriggers();
+    ObjectRecord& Track(SceneObject& object);
+    void Untrack(SceneObject& object);
+    void Queue(ColliderRecord& record);
+    void Build(ColliderRecord& record);
+    void DestroyFixtures(ColliderRecord& record);
+    SharedStaticBody& StaticBodyWithRoom(int fixtures);
+
+    ColliderRecord* Find(const Collider2D* collider) const
+    {
+        auto found = colliders.find(const_cast<Collider2D*>(collider));
+        return found == colliders.end() ? nullptr : found->second.get();
+    }
+
+    static ColliderRecord& RecordOf(b2Fixture* fixture) { return *reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer); }
+    static Collider2D* ColliderOf(b2Fixture* fixture) { return RecordOf(fixture).collider; }
 
     static std::pair<Collider2D*, Collider2D*> PairOf(b2Contact* contact)
     {
@@ -95,77 +155,172 @@ private:
             touching.erase(found);
     }
 
-    void DestroyFixtures(Collider2D& collider, ColliderEntry& entry)
-    {
-        if (entry.ownBody && entry.body)
-            world.DestroyBody(entry.body);
-        else
-            for (b2Fixture* fixture : entry.fixtures)
-                entry.body->DestroyFixture(fixture);
-        entry.fixtures.clear();
-        entry.body = nullptr;
-        entry.ownBody = false;
-        entry.dirty = true;
-        std::erase_if(entered, [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
-    }
-
-    void Build(Collider2D& collider, ColliderEntry& entry)
-    {
-        Rigidbody2D* rigidbody = collider.AttachedBody();
-        auto attached = rigidbody ? bodies.find(rigidbody) : bodies.end();
-        if (attached != bodies.end()) {
-            entry.body = attached->second;
-            entry.ownBody = false;
-        } else {
-            b2BodyDef definition;
-            definition.type = b2_staticBody;
-            definition.position = ToBox2d(collider.Owner().Position().XY());
-            entry.body = world.CreateBody(&definition);
-            entry.ownBody = true;
-        }
-        std::vector<Collider2D::Circle> circles;
-        std::vector<Collider2D::Box> boxes;
-        collider.Describe(circles, boxes);
-        auto add = [&](const b2Shape& shape) {
-            b2FixtureDef fixture;
-            fixture.shape = &shape;
-            fixture.isSensor = collider.IsTrigger();
-            fixture.density = 1;
-            fixture.friction = 0; // a runner slides along walls instead of sticking to them
-            fixture.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-            entry.fixtures.push_back(entry.body->CreateFixture(&fixture));
-        };
-        for (const auto& circle : circles) {
-            b2CircleShape shape;
-            shape.m_p = ToBox2d(circle.center);
-            shape.m_radius = circle.radius;
-            add(shape);
-        }
-        for (const auto& box : boxes) {
-            b2PolygonShape shape;
-            shape.SetAsBox(box.size.x / 2, box.size.y / 2, ToBox2d(box.center), 0);
-            add(shape);
-        }
-        entry.dirty = false;
-    }
+    b2World world{b2Vec2(0, -9.81f)};
+    std::unordered_map<Rigidbody2D*, BodyRecord> bodies;
+    std::unordered_map<Collider2D*, std::unique_ptr<ColliderRecord>> colliders;
+    std::unordered_map<SceneObject*, ObjectRecord> objects;
+    std::vector<std::unique_ptr<SharedStaticBody>> staticBodies;
+    std::size_t staticBodyWithRoom = 0; // where the last one with room was found
+    // The changes waiting for the next step or overlap test.
+    std::vector<SceneObject*> moved;
+    std::vector<Collider2D*> toBuild;
+    // Reshaped static colliders (with stale entries, dropped now and then), how many there are,
+    // the box around their fixtures and the farthest any new shape reaches past its fixtures.
+    std::vector<Collider2D*> reshapes;
+    std::size_t reshapedCount = 0;
+    b2AABB reshapedBounds{};
+    float reshapeReach = 0;
+    bool reshapesToForget = false;
+    SceneObject* readingBack = nullptr; // the object Step is moving to its body
+    // Reused for every shape description, so building allocates only in Box2D.
+    std::vector<Collider2D::Circle> circles;
+    std::vector<Collider2D::Box> boxes;
+    std::map<std::pair<Collider2D*, Collider2D*>, int> touching;
+    std::vector<std::pair<Collider2D*, Collider2D*>> entered;
 };
+
+World::ObjectRecord& World::Track(SceneObject& object)
+{
+    auto [found, added] = objects.try_emplace(&object);
+    if (added)
+        Follow(object, true);
+    return found->second;
+}
+
+void World::Untrack(SceneObject& object)
+{
+    auto found = objects.find(&object);
+    if (found == objects.end() || found->second.rigidbody || !found->second.colliders.empty())
+        return;
+    if (found->second.moved)
+        std::erase(moved, &object);
+    objects.erase(found);
+    Follow(object, false);
+}
+
+void World::Queue(ColliderRecord& record)
+{
+    if (record.queued)
+        return;
+    record.queued = true;
+    toBuild.push_back(record.collider);
+}
+
+World::SharedStaticBody& World::StaticBodyWithRoom(int fixtures)
+{
+    auto hasRoom = [&](std::size_t index) { return staticBodies[index]->fixtures + fixtures <= FixturesPerStaticBody; };
+    if (staticBodyWithRoom < staticBodies.size() && hasRoom(staticBodyWithRoom))
+        return *staticBodies[staticBodyWithRoom];
+    for (std::size_t index = 0; index < staticBodies.size(); ++index) {
+        if (hasRoom(index)) {
+            staticBodyWithRoom = index;
+            return *staticBodies[index];
+        }
+    }
+    // At the world's origin, so a fixture's shape is where its collider is in the world.
+    b2BodyDef definition;
+    definition.type = b2_staticBody;
+    auto added = std::make_unique<SharedStaticBody>();
+    added->body = world.CreateBody(&definition);
+    staticBodies.push_back(std::move(added));
+    staticBodyWithRoom = staticBodies.size() - 1;
+    return *staticBodies.back();
+}
+
+void World::Build(ColliderRecord& record)
+{
+    const ObjectRecord& owner = objects.at(record.object);
+    circles.clear();
+    boxes.clear();
+    record.collider->Describe(circles, boxes);
+    b2Vec2 origin{0, 0};
+    if (owner.body) {
+        record.body = owner.body;
+        record.shared = nullptr;
+    } else {
+        SharedStaticBody& shared = StaticBodyWithRoom(static_cast<int>(circles.size() + boxes.size()));
+        record.shared = &shared;
+        record.body = shared.body;
+        origin = ToBox2d(record.object->Position().XY());
+        record.placedAt = origin;
+        shared.fixtures += static_cast<int>(circles.size() + boxes.size());
+    }
+    auto add = [&](const b2Shape& shape) {
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.isSensor = record.collider->IsTrigger();
+        fixture.density = record.shared ? 0 : 1; // static bodies have no mass to compute
+        fixture.friction = 0;                    // a runner slides along walls instead of sticking to them
+        fixture.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+        record.fixtures.push_back(record.body->CreateFixture(&fixture));
+    };
+    for (const auto& circle : circles) {
+        b2CircleShape shape;
+        shape.m_p = origin + ToBox2d(circle.center);
+        shape.m_radius = circle.radius;
+        add(shape);
+    }
+    for (const auto& box : boxes) {
+        b2PolygonShape shape;
+        shape.SetAsBox(box.size.x / 2, box.size.y / 2, origin + ToBox2d(box.center), 0);
+        add(shape);
+    }
+    record.builtCircles.assign(circles.begin(), circles.end());
+    record.builtBoxes.assign(boxes.begin(), boxes.end());
+    record.builtAsTrigger = record.collider->IsTrigger();
+    record.builtBounds.lowerBound = record.builtBounds.upperBound = origin;
+    for (std::size_t index = 0; index < record.fixtures.size(); ++index) {
+        const b2AABB& fat = record.fixtures[index]->GetAABB(0);
+        if (index == 0)
+            record.builtBounds = fat;
+        else
+            record.builtBounds.Combine(fat);
+    }
+    if (record.reshaped) {
+        record.reshaped = false;
+        --reshapedCount;
+    }
+}
+
+void World::DestroyFixtures(ColliderRecord& record)
+{
+    // Replaced in place: the body stays, and with it every other collider's contacts.
+    for (b2Fixture* fixture : record.fixtures)
+        record.body->DestroyFixture(fixture);
+    if (record.shared)
+        record.shared->fixtures -= static_cast<int>(record.fixtures.size());
+    record.fixtures.clear();
+    record.body = nullptr;
+    record.shared = nullptr;
+    if (!entered.empty())
+        std::erase_if(entered, [&](const auto& pair) { return pair.first == record.collider || pair.second == record.collider; });
+}
 
 void World::Add(Rigidbody2D& rigidbody)
 {
+    if (bodies.contains(&rigidbody))
+        return;
+    SceneObject& object = rigidbody.Owner();
     b2BodyDef definition;
     definition.type = ToBox2d(rigidbody.Type());
-    definition.position = ToBox2d(rigidbody.Owner().Position().XY());
+    definition.position = ToBox2d(object.Position().XY());
     definition.fixedRotation = rigidbody.FixedRotation();
     definition.gravityScale = rigidbody.GravityScale();
     definition.linearVelocity = ToBox2d(RequestedVelocity(rigidbody));
     definition.awake = !RequestedSleep(rigidbody);
     b2Body* body = world.CreateBody(&definition);
-    bodies[&rigidbody] = body;
+    bodies.emplace(&rigidbody, BodyRecord{body, &object});
     SetBackendBody(rigidbody, body);
+    ObjectRecord& owner = Track(object);
+    if (owner.rigidbody)
+        return; // a second body on one object carries no colliders
+    owner.rigidbody = &rigidbody;
+    owner.body = body;
     // Colliders already there move onto the new body.
-    for (auto& [collider, entry] : colliders)
-        if (collider->AttachedBody() == &rigidbody)
-            DestroyFixtures(*collider, entry);
+    for (ColliderRecord* collider : owner.colliders) {
+        DestroyFixtures(*collider);
+        Queue(*collider);
+    }
 }
 
 void World::Remove(Rigidbody2D& rigidbody)
@@ -173,36 +328,121 @@ void World::Remove(Rigidbody2D& rigidbody)
     auto found = bodies.find(&rigidbody);
     if (found == bodies.end())
         return;
-    for (auto& [collider, entry] : colliders)
-        if (entry.body == found->second) {
-            entry.fixtures.clear(); // destroyed with the body
-            entry.body = nullptr;
-            entry.dirty = true;
-        }
-    KeepVelocity(rigidbody, FromBox2d(found->second->GetLinearVelocity()));
-    world.DestroyBody(found->second);
+    const BodyRecord record = found->second;
     bodies.erase(found);
+    if (auto owner = objects.find(record.object); owner != objects.end() && owner->second.rigidbody == &rigidbody) {
+        owner->second.rigidbody = nullptr;
+        owner->second.body = nullptr;
+        // Its colliders' fixtures go with the body; they stay as static colliders.
+        for (ColliderRecord* collider : owner->second.colliders) {
+            if (collider->body == record.body) {
+                collider->fixtures.clear();
+                collider->body = nullptr;
+            }
+            Queue(*collider);
+        }
+    }
+    KeepVelocity(rigidbody, FromBox2d(record.body->GetLinearVelocity()));
+    world.DestroyBody(record.body);
     SetBackendBody(rigidbody, nullptr);
+    Untrack(*record.object);
 }
 
-void World::Add(Collider2D& collider) { colliders[&collider] = ColliderEntry{}; }
+void World::Add(Collider2D& collider)
+{
+    if (colliders.contains(&collider))
+        return;
+    SceneObject& object = collider.Owner();
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->object = &object;
+    Track(object).colliders.push_back(record.get());
+    Queue(*record);
+    colliders.emplace(&collider, std::move(record));
+}
 
 void World::Remove(Collider2D& collider)
 {
     auto found = colliders.find(&collider);
     if (found == colliders.end())
         return;
-    if (found->second.body)
-        DestroyFixtures(collider, found->second);
+    ColliderRecord& record = *found->second;
+    DestroyFixtures(record);
+    if (record.reshaped)
+        --reshapedCount;
+    SceneObject* object = record.object;
+    if (auto owner = objects.find(object); owner != objects.end())
+        std::erase(owner->second.colliders, &record);
     colliders.erase(found);
     std::erase_if(touching, [&](const auto& item) { return item.first.first == &collider || item.first.second == &collider; });
+    Untrack(*object);
 }
 
 void World::MarkChanged(Collider2D& collider)
 {
-    auto found = colliders.find(&collider);
-    if (found != colliders.end() && found->second.body)
-        DestroyFixtures(collider, found->second);
+    ColliderRecord* record = Find(&collider);
+    if (!record)
+        return;
+    // Colliders of bodies move and meet everything: they are rebuilt before the next step.
+    if (!record->shared || record->queued) {
+        Queue(*record);
+        return;
+    }
+    circles.clear();
+    boxes.clear();
+    collider.Describe(circles, boxes);
+    auto sameCircle = [](const Collider2D::Circle& a, const Collider2D::Circle& b) { return a.center == b.center && a.radius == b.radius; };
+    auto sameBox = [](const Collider2D::Box& a, const Collider2D::Box& b) { return a.center == b.center && a.size == b.size; };
+    if (std::ranges::equal(circles, record->builtCircles, sameCircle) && std::ranges::equal(boxes, record->builtBoxes, sameBox)
+        && collider.IsTrigger() == record->builtAsTrigger) {
+        // Back to what its fixtures already are (a magnet that ended before the coin was near).
+        if (record->reshaped) {
+            record->reshaped = false;
+            --reshapedCount;
+            reshapesToForget = true;
+        }
+        return;
+    }
+    b2AABB wanted;
+    wanted.lowerBound = wanted.upperBound = record->placedAt;
+    bool first = true;
+    auto include = [&](Vector2 center, Vector2 half) {
+        const b2Vec2 lower = record->placedAt + ToBox2d(center - half);
+        const b2Vec2 upper = record->placedAt + ToBox2d(center + half);
+        wanted.lowerBound = first ? lower : b2Min(wanted.lowerBound, lower);
+        wanted.upperBound = first ? upper : b2Max(wanted.upperBound, upper);
+        first = false;
+    };
+    for (const auto& circle : circles)
+        include(circle.center, {circle.radius, circle.radius});
+    for (const auto& box : boxes)
+        include(box.center, box.size * 0.5f);
+    const b2AABB& built = record->builtBounds;
+    record->growth = std::max({0.0f, built.lowerBound.x - wanted.lowerBound.x, built.lowerBound.y - wanted.lowerBound.y,
+        wanted.upperBound.x - built.upperBound.x, wanted.upperBound.y - built.upperBound.y});
+    reshapeReach = std::max(reshapeReach, record->growth);
+    if (record->reshaped)
+        return;
+    record->reshaped = true;
+    if (reshapedCount++ == 0)
+        reshapedBounds = built;
+    else
+        reshapedBounds.Combine(built);
+    reshapes.push_back(&collider);
+    // Entries of colliders replaced since are dropped before the list outgrows them.
+    if (reshapes.size() > 2 * reshapedCount + 64)
+        reshapesToForget = true;
+}
+
+void World::ObjectMoved(SceneObject& object)
+{
+    if (&object == readingBack)
+        return;
+    auto found = objects.find(&object);
+    if (found == objects.end() || found->second.moved)
+        return;
+    found->second.moved = true;
+    moved.push_back(&object);
 }
 
 void World::ApplyBodySettings(Rigidbody2D& rigidbody)
@@ -227,42 +467,127 @@ Vector2 World::VelocityOf(const Rigidbody2D& rigidbody) const
 
 bool World::IsAwake(const Rigidbody2D& rigidbody) const { return static_cast<const b2Body*>(BackendBody(rigidbody))->IsAwake(); }
 
-void World::Sync()
+void World::Flush(const b2AABB* probe)
 {
-    for (auto& [collider, entry] : colliders)
-        if (entry.dirty)
-            Build(*collider, entry);
-    // Objects moved by game code since the last step take their bodies with them.
-    for (auto& [rigidbody, body] : bodies) {
-        const b2Vec2 wanted = ToBox2d(rigidbody->Owner().Position().XY());
-        if (wanted != body->GetPosition())
-            body->SetTransform(wanted, body->GetAngle());
+    // Objects moved by game code take their bodies, or their fixtures on a shared body, along.
+    for (SceneObject* object : moved) {
+        ObjectRecord& record = objects.at(object);
+        record.moved = false;
+        const b2Vec2 at = ToBox2d(object->Position().XY());
+        if (record.body && at != record.body->GetPosition())
+            record.body->SetTransform(at, record.body->GetAngle());
+        for (ColliderRecord* collider : record.colliders)
+            if (collider->shared && collider->placedAt != at)
+                Queue(*collider);
     }
-    for (auto& [collider, entry] : colliders) {
-        if (!entry.ownBody)
-            continue;
-        const b2Vec2 wanted = ToBox2d(collider->Owner().Position().XY());
-        if (wanted != entry.body->GetPosition())
-            entry.body->SetTransform(wanted, 0);
+    moved.clear();
+    if (reshapesToForget)
+        ForgetSettledReshapes();
+    if (reshapedCount > 0) {
+        if (probe) {
+            ReplaceReshapedNear(*probe);
+        } else {
+            for (const auto& [rigidbody, record] : bodies) {
+                const b2Body& body = *record.body;
+                if (body.GetType() == b2_staticBody)
+                    continue;
+                // Where its fixtures are and how far the step may carry them.
+                b2AABB box;
+                box.lowerBound = box.upperBound = body.GetPosition();
+                for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext())
+                    box.Combine(fixture->GetAABB(0));
+                const float travel = body.GetLinearVelocity().Length() * static_cast<float>(FixedStep);
+                box.lowerBound -= b2Vec2(travel, travel);
+                box.upperBound += b2Vec2(travel, travel);
+                ReplaceReshapedNear(box);
+            }
+        }
+    }
+    if (toBuild.empty())
+        return;
+    // Every old fixture goes before any new one is made: Box2D searches its list of proxies
+    // waiting for pairs on every proxy it destroys, and new fixtures are what fill that list.
+    for (Collider2D* collider : toBuild)
+        if (ColliderRecord* record = Find(collider); record && record->queued)
+            DestroyFixtures(*record);
+    for (Collider2D* collider : toBuild) {
+        if (ColliderRecord* record = Find(collider); record && record->queued) {
+            record->queued = false;
+            Build(*record);
+        }
+    }
+    toBuild.clear();
+}
+
+void World::ReplaceReshapedNear(const b2AABB& near)
+{
+    b2AABB box = near;
+    box.lowerBound -= b2Vec2(reshapeReach, reshapeReach);
+    box.upperBound += b2Vec2(reshapeReach, reshapeReach);
+    if (!b2TestOverlap(box, reshapedBounds))
+        return;
+    struct Query final : b2QueryCallback {
+        World* world;
+        bool ReportFixture(b2Fixture* fixture) override
+        {
+            if (ColliderRecord& record = RecordOf(fixture); record.reshaped)
+                world->Queue(record);
+            return true;
+        }
+    } query;
+    query.world = this;
+    world.QueryAABB(&query, box);
+}
+
+void World::ForgetSettledReshapes()
+{
+    reshapesToForget = false;
+    std::erase_if(reshapes, [&](Collider2D* collider) {
+        const ColliderRecord* record = Find(collider);
+        return !record || !record->reshaped;
+    });
+    // Colliders can sit in the list twice (removed and added again); count each once.
+    std::sort(reshapes.begin(), reshapes.end());
+    reshapes.erase(std::unique(reshapes.begin(), reshapes.end()), reshapes.end());
+    reshapedCount = reshapes.size();
+    reshapeReach = 0;
+    for (std::size_t index = 0; index < reshapes.size(); ++index) {
+        const ColliderRecord& record = *Find(reshapes[index]);
+        reshapeReach = std::max(reshapeReach, record.growth);
+        if (index == 0)
+            reshapedBounds = record.builtBounds;
+        else
+            reshapedBounds.Combine(record.builtBounds);
     }
 }
 
 void World::Step()
 {
-    Sync();
+    Flush();
+    for (auto& [rigidbody, record] : bodies)
+        record.awakeBeforeStep = record.body->IsAwake();
     world.Step(static_cast<float>(FixedStep), VelocityIterations, PositionIterations);
-    for (auto& [rigidbody, body] : bodies) {
-        if (body->GetType() == b2_staticBody)
+    // Only bodies Box2D moved: those awake during the step (one that fell asleep at its end
+    // still moved in it). The object being moved to its body is already where the body is; its
+    // children, with colliders of their own, follow it through ObjectMoved.
+    for (auto& [rigidbody, record] : bodies) {
+        if (record.body->GetType() == b2_staticBody || (!record.awakeBeforeStep && !record.body->IsAwake()))
             continue;
-        const Vector3 current = rigidbody->Owner().Position();
-        const b2Vec2 moved = body->GetPosition();
-        rigidbody->Owner().SetPosition({moved.x, moved.y, current.z});
+        const Vector3 current = record.object->Position();
+        const b2Vec2 at = record.body->GetPosition();
+        if (at.x == current.x && at.y == current.y)
+            continue;
+        readingBack = record.object;
+        record.object->SetPosition({at.x, at.y, current.z});
+        readingBack = nullptr;
     }
     DispatchTriggers();
 }
 
 void World::DispatchTriggers()
 {
+    if (entered.empty())
+        return;
     const auto reported = std::exchange(entered, {});
     for (const auto& [a, b] : reported) {
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
@@ -276,7 +601,10 @@ void World::DispatchTriggers()
 
 bool World::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
 {
-    Sync();
+    b2AABB box;
+    box.lowerBound = ToBox2d(center - Vector2{radius, radius});
+    box.upperBound = ToBox2d(center + Vector2{radius, radius});
+    Flush(&box);
     b2CircleShape probe;
     probe.m_radius = radius;
     b2Transform probeTransform;
@@ -302,9 +630,6 @@ bool World::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
     query.probe = &probe;
     query.transform = &probeTransform;
     query.mask = layerMask;
-    b2AABB box;
-    box.lowerBound = ToBox2d(center - Vector2{radius, radius});
-    box.upperBound = ToBox2d(center + Vector2{radius, radius});
     world.QueryAABB(&query, box);
     return query.found;
 }

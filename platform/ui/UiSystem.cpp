@@ -33,20 +33,23 @@ bool IsInteractableInGroups(const UiElement& element)
     return interactable;
 }
 
-std::vector<UiElement*> UiSystem::ElementsInDrawOrder() const
+const std::vector<UiElement*>& UiSystem::ElementsInDrawOrder() const
 {
-    std::vector<UiElement*> elements;
+    if (!_elementsStale)
+        return _elements;
+    _elementsStale = false;
+    _elements.clear();
     _scenes.ForEachActiveObject([&](SceneObject& object) {
         for (const auto& component : object.Components())
             if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->IsEnabled())
-                elements.push_back(element);
+                _elements.push_back(element);
     });
-    return elements;
+    return _elements;
 }
 
 UiElement* UiSystem::HitTest(Vector2 point) const
 {
-    const auto elements = ElementsInDrawOrder();
+    const auto& elements = ElementsInDrawOrder();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         UiElement* element = *it;
         if (!element->RaycastTarget() || !element->Bounds().Contains(point))

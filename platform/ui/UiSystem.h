@@ -22,12 +22,20 @@ public:
     // Presses, releases and clicks for the touches of the frame (the engine's input step).
     void HandleTouches(const std::vector<Touch>& touches);
 
-    // Every active element, in drawing order (for the renderer).
-    std::vector<UiElement*> ElementsInDrawOrder() const;
+    // Every active element, in drawing order (for the renderer and the hit test). The list is
+    // kept between frames and rebuilt after the interface changes, so a tap costs the same on
+    // a long level; the reference stays valid until an element is activated, deactivated or moved.
+    const std::vector<UiElement*>& ElementsInDrawOrder() const;
 
 private:
+    friend class SceneObject;
+    // An element became active or inactive, or objects moved in the hierarchy.
+    void ElementsChanged() { _elementsStale = true; }
+
     SceneManager& _scenes;
     std::map<int, Handle<UiElement>> _pressedByFinger;
+    mutable std::vector<UiElement*> _elements;
+    mutable bool _elementsStale = true;
 };
 
 // The alpha an element is drawn with: the product of the canvas groups above it.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "core/AssetsProviding/AssetsProvider.h"
+#include "core/Configs/PlayerData.h"
+#include "level/BenchMap.h"
+#include "platform/Engine.h"
+#include "platform/Event.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace Morvane::Bench {
+
+// A level scene built from a map on the game's real level services and the real Box2D world,
+// headless, as the level scene assembles them: the character, the camera that follows it, a
+// pause button, and the boot object that runs the services every frame.
+class GameLevel {
+public:
+    GameLevel(const BenchMap& map, std::shared_ptr<platform::ResourceStore> content);
+    ~GameLevel();
+    GameLevel(const GameLevel&) = delete;
+    GameLevel& operator=(const GameLevel&) = delete;
+
+    // The tap that starts the run, or a jump.
+    void Tap() { _backend.Tap({960, 600}); }
+    void Frame() { _engine.Frame(1.0 / 60.0); }
+
+    // The character body's velocity as the next physics step will take it.
+    platform::Vector2 CharacterVelocity() const;
+    platform::Vector2 CharacterPosition() const;
+    int BonusesStarted() const { return _bonusesStarted; }
+    int AttemptsSpent() const { return _attemptsSpent; }
+    int TriggersTouched() const { return _triggersTouched; }
+    bool Ended() const { return _ended; }
+
+private:
+    std::shared_ptr<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider> _assets;
+    platform::Engine _engine;
+    platform::headless::HeadlessBackend _backend{_engine};
+    platform::SceneObject* _character = nullptr;
+    platform::Subscription _bonusStarted;
+    platform::Subscription _attemptSpent;
+    platform::Subscription _triggerEntered;
+    platform::Subscription _levelEnded;
+    int _bonusesStarted = 0;
+    int _attemptsSpent = 0;
+    int _triggersTouched = 0;
+    bool _ended = false;
+};
+
+} // namespace Morvane::Bench
