@@ -1,0 +1,242 @@
+// The start-up's full remote load of a player's progress against the reference back end on
+// 127.0.0.1: the profile, the stages, the levels and the collected promo codes, then the
+// pictures. A small relay in front of the back end counts the TCP connections the game opens,
+// apart for the API and for the pictures, so the count is what really reached the network.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "core/Levels/LevelsExtensions.h"
+#include "platform/desktop/DesktopHostBridge.h"
+#include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/SystemClock.h"
+#include "platform/HostBridge.h"
+#include "progress/RemoteSaveLoadService.h"
+#include "remote/AuthorizationService.h"
+#include "remote/RemoteConstants.h"
+#include "remote/RemoteDataProvider.h"
+#include "support/DevServerProcess.h"
+#include "support/GameContent.h"
+
+namespace {
+
+using namespace Source::Scripts;
+
+// A file descriptor closed when it goes.
+class Socket {
+public:
+    explicit Socket(int fd = -1) : _fd(fd) {}
+    Socket(Socket&& other) noexcept : _fd(other.Release()) {}
+    Socket& operator=(Socket&& other) noexcept
+    {
+        Reset(other.Release());
+        return *this;
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    ~Socket() { Reset(); }
+
+    int Fd() const { return _fd; }
+    int Release() { return std::exchange(_fd, -1); }
+    void Reset(int fd = -1)
+    {
+        if (_fd >= 0)
+            close(_fd);
+        _fd = fd;
+    }
+
+private:
+    int _fd;
+};
+
+// Listens on a free port of 127.0.0.1, counts every connection it accepts and passes its bytes
+// both ways to the upstream port.
+class CountingRelay {
+public:
+    CountingRelay()
+    {
+        _listener.Reset(socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (_listener.Fd() < 0 || bind(_listener.Fd(), reinterpret_cast<sockaddr*>(&address), length) != 0
+            || listen(_listener.Fd(), 64) != 0 || getsockname(_listener.Fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("the relay cannot listen");
+        _port = ntohs(address.sin_port);
+        _acceptor = std::thread([this] { Accept(); });
+    }
+    ~CountingRelay()
+    {
+        _stopping = true;
+        _acceptor.join();
+        std::lock_guard lock(_mutex);
+        for (auto& pump : _pumps)
+            pump.join();
+    }
+    CountingRelay(const CountingRelay&) = delete;
+    CountingRelay& operator=(const CountingRelay&) = delete;
+
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    void SetUpstreamPort(int port) { _upstreamPort = port; }
+    int TakeConnections() { return _connections.exchange(0); }
+
+private:
+    void Accept()
+    {
+        while (!_stopping) {
+            pollfd readable{_listener.Fd(), POLLIN, 0};
+            if (poll(&readable, 1, 50) <= 0)
+                continue;
+            Socket client(accept(_listener.Fd(), nullptr, nullptr));
+            if (client.Fd() < 0)
+                continue;
+            ++_connections;
+            Socket upstream(socket(AF_INET, SOCK_STREAM, 0));
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<std::uint16_t>(_upstreamPort.load()));
+            if (connect(upstream.Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                continue;
+            // Each piece goes on at once: holding small writes back for an acknowledgement would
+            // add the relay's own delay to every answer.
+            const int on = 1;
+            setsockopt(client.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            setsockopt(upstream.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            std::lock_guard lock(_mutex);
+            _pumps.emplace_back([this, a = std::move(client), b = std::move(upstream)]() mutable { Pump(a, b); });
+        }
+    }
+
+    void Pump(Socket& a, Socket& b)
+    {
+        pollfd ends[2] = {{a.Fd(), POLLIN, 0}, {b.Fd(), POLLIN, 0}};
+        char buffer[64 * 1024];
+        while (!_stopping) {
+            if (poll(ends, 2, 50) <= 0)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+                if (got <= 0)
+                    return;
+                for (ssize_t sent = 0; sent < got;) {
+                    const ssize_t wrote = write(ends[1 - i].fd, buffer + sent, static_cast<std::size_t>(got - sent));
+                    if (wrote <= 0)
+                        return;
+                    sent += wrote;
+                }
+            }
+        }
+    }
+
+    Socket _listener;
+    int _port = 0;
+    std::atomic<int> _upstreamPort{0};
+    std::atomic<bool> _stopping{false};
+    std::atomic<int> _connections{0};
+    std::thread _acceptor;
+    std::mutex _mutex;
+    std::vector<std::thread> _pumps;
+};
+
+template <class T>
+T Pump(const platform::Task<T>& task, platform::MainThreadDispatcher& dispatcher)
+{
+    while (!task.IsCompleted()) {
+        dispatcher.Drain();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return task.Result();
+}
+
+// A player well into the game: eight levels played, two stages completed, three codes collected.
+void SeedPlayer(Remote::IRemoteDataProvider& backEnd, platform::MainThreadDispatcher& dispatcher)
+{
+    for (const std::string level : {"1-1", "1-2", "1-3", "1-4", "2-1", "2-2", "2-3", "2-4"}) {
+        Remote::Data::LevelRequest request;
+        request.Attempts = 3;
+        request.CollectedCoins = 20;
+        request.CollectedCoinBoxesIds = MakeArray<std::string>({"coins-1"});
+        request.CollectedLiveBoxesIds = MakeArray<std::string>({"lives-1"});
+        Pump(backEnd.TryUpdateLevelsList(level, request), dispatcher);
+    }
+    Remote::Data::UserProfileRequest profile;
+    profile.Lives = 2;
+    profile.LifeLostAt = platform::DateTime::FromUnixSeconds(1'800'000'000);
+    profile.LastOpenedLevelId = "3-1";
+    Pump(backEnd.TryUpdateUserProfile(profile), dispatcher);
+    for (const std::string stage : {"stage-1", "stage-2"})
+        Pump(backEnd.TryUpdateCompleteStage(stage), dispatcher);
+    for (const std::string stage : {"stage-1", "stage-2", "stage-3"})
+        Pump(backEnd.TryUpdateCollectPromoCode(stage), dispatcher);
+}
+
+void InstallHost(const std::string& apiUrl, const std::string& token)
+{
+    platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(Remote::RemoteConstants::HostClass,
+        std::map<std::string, std::string>{{"GetApiUrl", apiUrl}, {"GetAppVersion", "92"}, {"GetUserToken", token}}, nullptr));
+}
+
+void FullRemoteLoad(benchmark::State& state)
+{
+    platform::MainThreadDispatcher dispatcher;
+    Main::Levels::LevelsExtensions::UseContent(Morvane::Tests::GameContent());
+    CountingRelay api;
+    CountingRelay pictures;
+    Morvane::Tests::DevServerProcess server({"--public-url", pictures.Address()});
+    api.SetUpstreamPort(server.Port());
+    pictures.SetUpstreamPort(server.Port());
+    InstallHost(api.Address(), server.TokenFor("player-1"));
+    auto authorization = std::make_shared<Remote::AuthorizationService>(std::make_shared<platform::SystemClock>());
+    SeedPlayer(*std::make_shared<Remote::RemoteDataProvider>(authorization), dispatcher);
+    const auto clock = std::make_shared<platform::SystemClock>();
+
+    double apiConnections = 0;
+    double pictureConnections = 0;
+    for (auto _ : state) {
+        // Each start of the game makes its own client, as the start-up does.
+        state.PauseTiming();
+        auto store = std::make_shared<Progress::RemoteSaveLoadService>(std::make_shared<Remote::RemoteDataProvider>(authorization), clock);
+        api.TakeConnections();
+        pictures.TakeConnections();
+        state.ResumeTiming();
+
+        const auto record = Pump(store->LoadProgress(), dispatcher);
+
+        state.PauseTiming();
+        if (store->GetLoadStatus() != Progress::LoadStatus::Successful || record->LevelsProgressData->size() != 8
+            || record->CollectedPromoCodes->size() != 3 || !record->CollectedPromoCodes->back()->Image)
+            state.SkipWithError("the load did not bring the player's whole progress");
+        store.reset();
+        // The relays count at accept, which may trail the client's connect by a moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        apiConnections += api.TakeConnections();
+        pictureConnections += pictures.TakeConnections();
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["api_connections"] = apiConnections / iterations;
+    state.counters["picture_connections"] = pictureConnections / iterations;
+    platform::HostBridge::Install(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(FullRemoteLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
