@@ -241,3 +241,19 @@ TEST_F(HybridSaveLoadServiceTest, ASyncWithNoPlayedLevelOnTheBackEndKeepsTheFile
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"No level to open after the back end's furthest played level: the local progress is kept as it is"});
     EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1);
 }
+
+TEST_F(HybridSaveLoadServiceTest, ASaveFinishesAfterItsOwnerLetGoOfTheStore)
+{
+    // The level scene that started the save may be gone before the back end answers.
+    DevServerProcess server({"--fault-delay-ms", "200"});
+    auto backEnd = Provider(server.BaseUrl(), server.TokenFor("player-1"));
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(backEnd, "player-1", device);
+    cache->SetCurrentLevelId("1-1");
+    auto saving = store->SaveProgress(Played());
+    store.reset();
+    Wait(saving);
+    EXPECT_EQ(StoredFlag("FirstLoginplayer-1"), 1);
+    EXPECT_EQ(LocalFile("player-1")->Balance, 40);
+    EXPECT_EQ(Wait(backEnd->GetLevelsList())->Levels->size(), 1u);
+}
