@@ -13,11 +13,12 @@
 #include "platform/HostBridge.h"
 #include "platform/Log.h"
 #include "platform/Texture.h"
+#include "platform/box2d/Box2dPhysicsWorld.h"
 #include "platform/desktop/DesktopHostBridge.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/HeadlessDevices.h"
-#include "platform/headless/RecordingSystem.h"
 #include "platform/engine/FramePacer.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/RecordingSystem.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlSystem.h"
@@ -41,20 +42,21 @@ void InstallHostBridge(const HostOptions& options, platform::Engine& engine)
         Source::Scripts::Remote::RemoteConstants::HostClass, std::move(values), [&engine] { engine.RequestQuit(); }));
 }
 
-// The devices of the chosen backend: a window with sound, or none (the game goes on silent when
-// the sound card cannot be opened). Headless, the system's quit request ends the host.
+// The devices of the chosen backend: a window with sound, or none. The physics is Box2D either
+// way; without a sound card the game goes on silent (on the headless one, which keeps time).
+// Headless, the system's quit request ends the host.
 platform::EngineDevices ChooseDevices(const HostOptions& options, const std::shared_ptr<platform::RecordingSystem>& headlessSystem)
 {
-    platform::EngineDevices devices = platform::headless::Devices();
-    if (options.headless) {
-        devices.system = headlessSystem;
-        return devices;
-    }
-    devices.system = std::make_shared<platform::sdl::SdlSystem>(options.dataDir);
+    if (options.headless)
+        return platform::EngineDevices{.physics = platform::box2d::CreatePhysicsWorld(),
+            .audio = std::make_shared<platform::headless::HeadlessAudioDevice>(), .system = headlessSystem};
+    platform::EngineDevices devices{.physics = platform::box2d::CreatePhysicsWorld(), .audio = nullptr,
+        .system = std::make_shared<platform::sdl::SdlSystem>(options.dataDir)};
     try {
         devices.audio = std::make_shared<platform::sdl::SdlAudioDevice>();
     } catch (const std::exception& error) {
         platform::Log::Warning(std::string(error.what()) + "; the game goes on silent");
+        devices.audio = std::make_shared<platform::headless::HeadlessAudioDevice>();
     }
     return devices;
 }

@@ -12,7 +12,10 @@
 
 namespace platform {
 
+// The records of a transfer all have constructors: any of them may be written inline inside a
+// co_await (a test double's answer, a header list), where GCC 12 frees an aggregate twice.
 struct HttpHeader {
+    HttpHeader(std::string headerName, std::string headerValue) : name(std::move(headerName)), value(std::move(headerValue)) {}
     std::string name;
     std::string value;
 };
@@ -39,6 +42,8 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
+    HttpResponse() = default;
+    HttpResponse(int answerStatus, std::string answerBody) : status(answerStatus), body(std::move(answerBody)) {}
     int status = 0;
     std::string body;
     bool IsSuccess() const { return status >= 200 && status <= 299; }
@@ -46,6 +51,8 @@ struct HttpResponse {
 
 // What a transfer ended with: an answer (any status), or no answer and the reason.
 struct HttpResult {
+    HttpResult() = default;
+    HttpResult(std::optional<HttpResponse> answer, std::string reason) : response(std::move(answer)), error(std::move(reason)) {}
     std::optional<HttpResponse> response;
     std::string error;
 };

@@ -55,6 +55,7 @@ public:
 
     // Reading a value of another type is a programming error (std::bad_variant_access); check first.
     bool AsBool() const { return std::get<bool>(_value); }
+    // A whole number; a fraction or a number beyond 64 bits is refused (std::out_of_range).
     std::int64_t AsInteger() const;
     double AsNumber() const;
     const std::string& AsString() const { return std::get<std::string>(_value); }

@@ -35,12 +35,12 @@ struct WaitUntil {
         requires std::is_invocable_r_v<bool, Condition&>
     explicit WaitUntil(Condition&& holds) : condition(std::forward<Condition>(holds))
     {
-        // GCC 12 also destroys a lambda written inside co_await twice, which no constructor here
-        // can cure: one that copies a value with a destructor (a string) must be named first.
+        // GCC 12 also destroys a temporary written inside co_await twice, which no constructor
+        // here can cure: a condition that owns a value with a destructor (a lambda copying a
+        // string, a std::function, whatever it wraps) must be named first.
         using Given = std::remove_cvref_t<Condition>;
-        static_assert(std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<Given>
-                || std::is_same_v<Given, std::function<bool()>>,
-            "Name a condition that captures by copy before co_await WaitUntil(condition), or capture by reference");
+        static_assert(std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<Given>,
+            "Name a condition that owns values before co_await WaitUntil(condition), or capture by reference");
     }
     std::function<bool()> condition;
 };
@@ -77,13 +77,14 @@ public:
         }
     };
 
-    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})), _started(std::exchange(other._started, false)) {}
     Routine& operator=(Routine&& other) noexcept
     {
         if (this != &other) {
             if (_handle)
                 _handle.destroy();
             _handle = std::exchange(other._handle, {});
+            _started = std::exchange(other._started, false);
         }
         return *this;
     }
@@ -96,9 +97,12 @@ public:
     }
 
     bool IsDone() const { return !_handle || _handle.done(); }
+    // Holds a coroutine that has not begun: not moved from, not run yet.
+    bool IsStartable() const { return _handle && !_handle.done() && !_started; }
     // Runs the routine up to its next wait; returns the error that escaped it, if any.
     std::exception_ptr Resume()
     {
+        _started = true;
         _handle.resume();
         return std::exchange(_handle.promise().error, {});
     }
@@ -107,6 +111,7 @@ public:
 private:
     explicit Routine(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
     std::coroutine_handle<promise_type> _handle;
+    bool _started = false;
 };
 
 // Names one started routine; a handle of a routine that has ended stops nothing.

@@ -137,9 +137,11 @@ private:
         const MainThreadDispatcher::Link dispatcher = _dispatcher;
         lock.unlock();
         // Continuations never run inside the code that completed the task: they resume on a
-        // drain of the main-thread queue. With the dispatcher gone they can never run.
+        // drain of the main-thread queue. With the dispatcher gone they can never run: on the
+        // main thread their frames are freed; on another thread they are left (freeing them
+        // there would run the frames' destructors beside the main thread).
         for (std::size_t i = 0; i < awaiters.size(); ++i)
-            if (!dispatcher.TryPostResume(awaiters[i]))
+            if (!dispatcher.TryPostResume(awaiters[i]) && (!dispatcher.IsSet() || dispatcher.IsOnItsThread()))
                 awaiters[i].destroy();
     }
 

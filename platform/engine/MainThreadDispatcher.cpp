@@ -1,7 +1,9 @@
 #include "platform/engine/MainThreadDispatcher.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/UnhandledError.h"
@@ -17,6 +19,7 @@ struct MainThreadDispatcher::Anchor {
     explicit Anchor(MainThreadDispatcher* owner) : dispatcher(owner) {}
     std::mutex mutex;
     MainThreadDispatcher* dispatcher;
+    const std::thread::id thread = std::this_thread::get_id();
 };
 
 MainThreadDispatcher::MainThreadDispatcher() : _anchor(std::make_shared<Anchor>(this)), _older(current)
@@ -158,18 +161,33 @@ void MainThreadDispatcher::Drain()
     for (auto& timer : due)
         CatchUnhandled(timer.work);
 
+    // What was queued before the drain runs whole; what it queues in turn runs in the same
+    // drain up to a budget, so that work queueing itself ever again cannot hold the frame.
+    std::size_t requeuedBudget = MaxRequeuedPerDrain;
     for (int round = 0; round < MaxDrainRounds; ++round) {
         std::vector<Item> batch;
         {
             std::lock_guard lock(_mutex);
-            batch.swap(_queue);
+            if (round > 0 && _queue.size() > requeuedBudget) {
+                const auto cut = _queue.begin() + static_cast<std::ptrdiff_t>(requeuedBudget);
+                batch.assign(std::make_move_iterator(_queue.begin()), std::make_move_iterator(cut));
+                _queue.erase(_queue.begin(), cut);
+            } else {
+                batch.swap(_queue);
+            }
         }
         if (batch.empty())
             break;
+        if (round > 0)
+            requeuedBudget -= batch.size();
         for (auto& item : batch)
             Run(item);
+        if (round > 0 && requeuedBudget == 0)
+            break;
     }
 }
+
+bool MainThreadDispatcher::Link::IsOnItsThread() const { return _anchor && _anchor->thread == std::this_thread::get_id(); }
 
 bool MainThreadDispatcher::Link::TryPostResume(std::coroutine_handle<> coroutine) const
 {

@@ -26,6 +26,8 @@ public:
     // How many times one drain takes what was queued while it ran (each await of a chain
     // queues its continuation anew); work that keeps queueing itself waits for the next drain.
     static constexpr int MaxDrainRounds = 32;
+    // How many items queued during a drain it runs at most; the rest waits for the next drain.
+    static constexpr std::size_t MaxRequeuedPerDrain = 4096;
 
     MainThreadDispatcher();
     // Runs the shutdown hooks, then frees what is still queued without running it; it stays the
@@ -106,6 +108,8 @@ public:
     bool TryPostResume(std::coroutine_handle<> coroutine) const;
     // Refers to a dispatcher at all (which may be gone since).
     bool IsSet() const { return _anchor != nullptr; }
+    // Whether the calling thread is the one the dispatcher was made on (its main thread).
+    bool IsOnItsThread() const;
 
 private:
     friend class MainThreadDispatcher;

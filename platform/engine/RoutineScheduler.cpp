@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <type_traits>
 
 #include "platform/engine/UnhandledError.h"
@@ -39,6 +40,8 @@ RoutineScheduler::~RoutineScheduler()
 
 RoutineHandle RoutineScheduler::Start(std::weak_ptr<SceneObject> owner, Routine routine, std::weak_ptr<Component> starter)
 {
+    if (!routine.IsStartable())
+        throw std::invalid_argument("This routine has no coroutine: it was moved away or already started");
     auto entry = std::make_unique<Entry>(Entry{_nextId++, std::move(owner), std::move(starter), std::move(routine)});
     Entry& started = *entry;
     _entries.push_back(std::move(entry));

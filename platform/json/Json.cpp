@@ -204,6 +204,8 @@ std::int64_t Json::AsInteger() const
         constexpr double Limit = 9223372036854775808.0;
         if (!(*number >= -Limit && *number < Limit))
             throw std::out_of_range("The JSON number " + std::to_string(*number) + " does not fit a 64-bit integer");
+        if (std::trunc(*number) != *number)
+            throw std::out_of_range("The JSON number " + std::to_string(*number) + " is not a whole number");
         return static_cast<std::int64_t>(*number);
     }
     return std::get<std::int64_t>(_value);

@@ -14,7 +14,8 @@ constexpr int CanvasWidth = 1920;
 constexpr int CanvasHeight = 1080;
 } // namespace
 
-SdlBackend::SdlBackend(Engine& engine, WindowSettings settings) : _engine(engine), _settings(std::move(settings))
+SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<FramePacer::TimeSource> pacing)
+    : _engine(engine), _settings(std::move(settings)), _pacer(pacing ? FramePacer(std::move(*pacing)) : FramePacer())
 {
     // Touches and the mouse are told apart here, not by SDL's imitations of each other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -33,7 +33,8 @@ struct WindowSettings {
 // The window's close button and Escape ask the engine to quit.
 class SdlBackend final : public IFrameBackend {
 public:
-    SdlBackend(Engine& engine, WindowSettings settings);
+    // Frames are timed on the real clock unless a test gives its own time source.
+    SdlBackend(Engine& engine, WindowSettings settings, std::optional<FramePacer::TimeSource> pacing = std::nullopt);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

@@ -14,6 +14,9 @@ namespace Source::Scripts::Remote::Data {
 // The body of the profile update.
 class UserProfileRequest {
 public:
+    // Not an aggregate: it is passed to awaited calls, where GCC 12 frees a braced aggregate twice.
+    UserProfileRequest() = default;
+
     std::int32_t Lives = 0;
     std::optional<platform::DateTime> LifeLostAt;
     OptionalString LastOpenedLevelId;

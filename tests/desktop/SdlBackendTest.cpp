@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include <SDL.h>
 #include <cstdlib>
 
@@ -114,12 +117,26 @@ TEST_F(SdlBackendTest, TheLifeCycleReachesComponentsAndEscapeEndsTheHost)
 }
 
 // The window was opened at 60 frames a second; the game asks for 20 later (as a level asks for
-// its own rate), and the window keeps the game's rate from then on. The bound is the pacing's
-// own promise (never a frame shorter than the rate allows), not a measure of speed.
-TEST_F(SdlBackendTest, FramesArePacedToTheRateTheGameSetsNow)
+// its own rate), and the window keeps the game's rate from then on.
+TEST(SdlBackendPacingTest, FramesArePacedToTheRateTheGameSetsNow)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Engine engine{headless::Devices()};
+    FramePacer::Clock::time_point now{};
+    std::vector<FramePacer::Clock::duration> sleeps;
+    FramePacer::TimeSource time{[&] { return now; },
+        [&](FramePacer::Clock::time_point due) {
+            sleeps.push_back(due - now);
+            now = due;
+        }};
+    sdl::SdlBackend backend{engine, {.title = "Morvane pacing", .width = 320, .height = 180, .targetFrameRate = 60, .fontFile = ""}, time};
     backend.WaitForNextFrame();
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::microseconds>(sleeps.back()).count(), 16666);
     engine.Time().SetTargetFrameRate(20);
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_GE(backend.WaitForNextFrame(), 1.0 / 20) << "frame " << frame;
+    EXPECT_DOUBLE_EQ(backend.WaitForNextFrame(), 0.05);
+    engine.Time().SetTargetFrameRate(-1);
+    sleeps.clear();
+    backend.WaitForNextFrame();
+    EXPECT_TRUE(sleeps.empty()) << "following the display, the renderer's sync keeps the pace";
 }

@@ -13,10 +13,21 @@ FOLDERS = ("platform", "core", "progress", "remote", "gameplay", "screens", "app
 # (file to change, line to add, text the report must carry)
 PLANTED = [
     ("platform/Event.h", '#include "gameplay/Services/SoundService.h"', "of the game"),
+    ("platform/Engine.cpp", "#include <gameplay/Services/SoundService.h>", "of the game"),
+    ("platform/Scene.h", '#include "../core/Services.h"', "of the game"),
     ("platform/Scene.h", "#include <box2d/box2d.h>", "third-party <box2d/box2d.h>"),
     ("platform/ui/Button.h", "#include <SDL.h>", "third-party <SDL.h>"),
+    ("platform/ui/Button.h", '#include "box2d/box2d.h"', 'third-party "box2d/box2d.h"'),
+    ("platform/Event.h", '#  include   "SDL.h"', 'third-party "SDL.h"'),
+    ("platform/Engine.cpp", "#include <box2d/box2d.h>", "third-party <box2d/box2d.h>"),
+    ("platform/ResourceStore.cpp", "#include <nlohmann/json.hpp>", "third-party <nlohmann/json.hpp>"),
+    ("platform/Engine.h", "#include <unistd.h>", "third-party <unistd.h>"),
     ("platform/Engine.cpp", '#include "platform/sdl/SdlBackend.h"', "backend header"),
+    ("platform/Engine.cpp", "#include <platform/sdl/SdlBackend.h>", "backend header"),
+    ("platform/engine/RoutineScheduler.cpp", '#include "../box2d/Box2dPhysicsWorld.h"', "backend header"),
     ("platform/Vector.h", '#include "platform/Engine.h"', "include cycle"),
+    # A header of a kind the check might not look at, pulled in by an engine header.
+    ("platform/Detail.hpp", "#include <box2d/box2d.h>", "platform/Detail.hpp: the engine core includes the third-party"),
 ]
 
 
@@ -41,15 +52,20 @@ def main():
         copy_tree(scratch)
         for path, line, expected in PLANTED:
             file = os.path.join(scratch, path)
-            with open(file, encoding="utf-8") as source:
-                original = source.read()
+            original = None
+            if os.path.exists(file):
+                with open(file, encoding="utf-8") as source:
+                    original = source.read()
             with open(file, "w", encoding="utf-8") as planted:
-                planted.write(line + "\n" + original)
+                planted.write(line + "\n" + (original or ""))
             result = run_check(scratch)
             if result.returncode == 0 or expected not in result.stdout or path not in result.stdout:
                 failures.append(f"planting {line!r} in {path} was not reported as '{expected}': rc={result.returncode}\n{result.stdout}")
-            with open(file, "w", encoding="utf-8") as restored:
-                restored.write(original)
+            if original is None:
+                os.remove(file)
+            else:
+                with open(file, "w", encoding="utf-8") as restored:
+                    restored.write(original)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -68,6 +68,8 @@ TEST(JsonTest, NumbersWithoutA64BitValueAreRefusedNotGuessed)
         EXPECT_THROW(items[i].AsInteger(), std::out_of_range) << items[i].Dump();
     EXPECT_EQ(items[4].AsInteger(), -9200000000000000000LL);
     EXPECT_THROW(Json(std::nan("")).AsInteger(), std::out_of_range);
+    EXPECT_THROW(Json(1.5).AsInteger(), std::out_of_range) << "a fraction is no whole number";
+    EXPECT_EQ(Json(1e2).AsInteger(), 100);
 }
 
 TEST(JsonTest, NaNAndInfinityAreNotWrittenAsNull)

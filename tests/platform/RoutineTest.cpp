@@ -188,7 +188,8 @@ TEST_F(RoutineTest, EveryAwaitableTakesCapturesTooLargeForTheSmallBuffer)
         // twice when it is written inside co_await.
         auto copied = [bytes, first, second] { return bytes[0] == 'b' && first.size() == 40 && second.size() == 50; };
         co_await WaitUntil(copied);
-        co_await WaitUntil(std::function<bool()>(copied));
+        const std::function<bool()> wrapped(copied);
+        co_await WaitUntil(wrapped);
         trace.push_back(first.substr(0, 1) + second.substr(0, 1) + bytes[128] + " after " + std::to_string(checks));
     };
     runner.StartRoutine(routine(trace, bytes, std::string(40, 'f'), std::string(50, 's')));
@@ -261,4 +262,15 @@ TEST_F(RoutineTest, AConditionThatThrowsStopsItsRoutineAtTheFirstError)
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled exception: condition broke"}));
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+// A routine moved into a start is spent: starting what is left is refused, not run on nothing.
+TEST_F(RoutineTest, AMovedFromRoutineCannotBeStarted)
+{
+    SceneObject& runner = engine.CreateObject("Runner");
+    Routine routine = Timed(trace, engine.Time(), 1.0);
+    runner.StartRoutine(std::move(routine));
+    EXPECT_THROW(runner.StartRoutine(std::move(routine)), std::invalid_argument);
+    Frames(5);
+    EXPECT_EQ(trace.size(), 2u) << "the routine that was started ran once, to its end";
 }

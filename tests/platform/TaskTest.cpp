@@ -310,6 +310,29 @@ TEST_F(TaskTest, WorkThatKeepsRequeueingItselfIsBoundedToADrainAndGoesOnInTheNex
     EXPECT_TRUE(task.IsCompleted());
 }
 
+// Work that queues itself twice each time it runs doubles every round: a drain stops at its
+// budget of requeued items instead of running millions of them.
+TEST_F(TaskTest, WorkThatMultipliesAsItRequeuesIsBoundedByItems)
+{
+    std::size_t runs = 0;
+    std::function<void()> multiply = [&] {
+        ++runs;
+        dispatcher.Post(multiply);
+        dispatcher.Post(multiply);
+    };
+    dispatcher.Post(multiply);
+    Step();
+    EXPECT_LE(runs, 1 + platform::MainThreadDispatcher::MaxRequeuedPerDrain);
+    EXPECT_GT(runs, 1u) << "requeued work still runs in the same drain";
+    EXPECT_TRUE(dispatcher.HasPendingWork());
+    const std::size_t afterFirst = runs;
+    Step();
+    EXPECT_LE(runs - afterFirst, 2 * afterFirst + platform::MainThreadDispatcher::MaxRequeuedPerDrain) << "each drain stays bounded";
+    multiply = [&] { ++runs; };
+    while (dispatcher.HasPendingWork())
+        Step();
+}
+
 TEST_F(TaskTest, ATimerSetWhileDrainingWaitsForTheNextDrain)
 {
     dispatcher.Post([&] {
