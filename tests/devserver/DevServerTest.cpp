@@ -178,6 +178,28 @@ TEST_F(DevServerTest, ProfileAndLevelsComeBackAsTheyWereStored)
         {"in_game_id":"1-1","attempts":1,"collected_coins":9,"collected_coin_boxes_ids":[],"collected_live_boxes_ids":["l1"]}]})"));
 }
 
+// The game does not send its balance: a level's coins reach it as the level's best grows.
+TEST_F(DevServerTest, ALevelsCoinsAreCreditedAsItsBestGrows)
+{
+    const struct {
+        const char* level;
+        int collectedCoins;
+        int balance;
+    } updates[] = {
+        {"1-1", 7, 7},   // a first play pays its coins
+        {"1-1", 5, 7},   // a replay with fewer pays nothing
+        {"1-1", 9, 9},   // a better replay pays the difference
+        {"1-2", 4, 13},  // each level on its own
+        {"1-2", 4, 13},
+    };
+    for (const auto& [level, collectedCoins, balance] : updates) {
+        const json update{{"attempts", 1}, {"collected_coins", collectedCoins}, {"collected_coin_boxes_ids", nullptr},
+            {"collected_live_boxes_ids", nullptr}};
+        ASSERT_EQ(Put(std::string("/levels/") + level, update.dump()), 204);
+        EXPECT_EQ(GetJson("/profile")["coins"], balance) << level << " " << collectedCoins;
+    }
+}
+
 TEST_F(DevServerTest, CompletingAStagePaysOnceAndAPromoCodeIsCollectedOnce)
 {
     EXPECT_EQ(Post("/stages/stage-2/complete"), 200);

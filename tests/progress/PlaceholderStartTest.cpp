@@ -108,13 +108,13 @@ TEST_F(PlaceholderStartTest, APlayerWithProgressOnTheBackEndWhoStartsOfflineLose
         const auto record = Wait(store->LoadProgress());
         EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
         EXPECT_EQ(record->UserId, "player-1");
-        EXPECT_EQ(record->Balance, 100);
+        EXPECT_EQ(record->Balance, 12 + 6 + 100) << "the levels' coins and the stage's reward";
         EXPECT_EQ(record->Lives, 2);
         EXPECT_EQ(record->LastOpenedLevelId, "1-3");
         ASSERT_EQ(record->LevelsProgressData->size(), 2u);
         EXPECT_EQ(record->LevelsProgressData->front()->Attempts, 3);
         EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0);
-        EXPECT_EQ(LocalFile("player-1")->Balance, 100) << "the back end's progress replaces the offline run in the file";
+        EXPECT_EQ(LocalFile("player-1")->Balance, 118) << "the back end's progress replaces the offline run in the file";
         EXPECT_EQ(StateOf(*backEnd), before);
 
         // And what the player does next goes on from the back end's progress.

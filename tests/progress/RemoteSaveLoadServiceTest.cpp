@@ -252,7 +252,7 @@ TEST_F(RemoteSaveLoadServiceTest, ASaveSendsTheProfileAndOnlyTheLevelJustPlayed)
     EXPECT_EQ(profile->Lives, 2);
     EXPECT_EQ(profile->LifeLostAt, spent);
     EXPECT_EQ(profile->LastOpenedLevelId, "1-3");
-    EXPECT_EQ(profile->Coins, 0) << "the balance is never sent";
+    EXPECT_EQ(profile->Coins, 6) << "the balance is never sent: the back end credits the level's coins";
     const auto levels = Wait(backEnd->GetLevelsList());
     ASSERT_EQ(levels->Levels->size(), 1u);
     const auto& level = *levels->Levels->front();

@@ -79,7 +79,7 @@ TEST_F(RemoteDataProviderTest, AllNineOperationsPassTheBackEndsIdentityChecks)
 
     const auto stored = Wait(client->GetUserProfile());
     EXPECT_EQ(stored->Lives, 2);
-    EXPECT_EQ(stored->Coins, 100);
+    EXPECT_EQ(stored->Coins, 12 + 100) << "the level's coins and the stage's reward";
     EXPECT_EQ(stored->LifeLostAt, profile.LifeLostAt);
     EXPECT_EQ(stored->LifeLostAt->Kind(), platform::DateTimeKind::Utc);
     const auto levels = Wait(client->GetLevelsList());

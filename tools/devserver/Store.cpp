@@ -137,13 +137,24 @@ std::vector<LevelState> Store::Levels(const std::string& userId)
 void Store::PutLevel(const std::string& userId, const LevelState& level)
 {
     std::lock_guard lock(_mutex);
+    Transaction transaction(_db);
     EnsureUser(userId);
+    // The game never sends its balance: the coins a player earns on a level are credited here,
+    // as the level's best count grows. The best never goes down (the game sends its best), so
+    // the same coins are never paid twice, however the counts come.
+    auto previous = _db.Prepare("SELECT collected_coins FROM levels WHERE user_id = ?1 AND level_id = ?2");
+    previous.Bind(1, userId).Bind(2, level.levelId);
+    const std::int64_t before = previous.Step() ? previous.Integer(0) : 0;
+    if (level.collectedCoins > before)
+        _db.Prepare("UPDATE users SET coins = MIN(coins + ?2, 2147483647) WHERE id = ?1")
+            .Bind(1, userId).Bind(2, static_cast<std::int64_t>(level.collectedCoins) - before).Run();
     _db.Prepare("INSERT INTO levels (user_id, level_id, attempts, collected_coins, coin_boxes, live_boxes) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (user_id, level_id) DO UPDATE SET "
-                "attempts = excluded.attempts, collected_coins = excluded.collected_coins, "
+                "attempts = excluded.attempts, collected_coins = MAX(levels.collected_coins, excluded.collected_coins), "
                 "coin_boxes = excluded.coin_boxes, live_boxes = excluded.live_boxes")
         .Bind(1, userId).Bind(2, level.levelId).Bind(3, level.attempts).Bind(4, level.collectedCoins)
         .BindOptional(5, ListToText(level.coinBoxes)).BindOptional(6, ListToText(level.liveBoxes)).Run();
+    transaction.Commit();
 }
 
 std::vector<StageState> Store::Stages(const std::string& userId)
