@@ -206,7 +206,7 @@ void Engine::DestroyQueuedObjects()
             if (SceneObject* parent = object->Parent())
                 std::erase(parent->_children, object);
             else
-                object->GetScene().RemoveRoot(*object);
+                object->_scene->RemoveRoot(*object);
         }
     }
 }

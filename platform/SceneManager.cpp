@@ -106,10 +106,23 @@ void SceneManager::ForEachActiveObject(const std::function<void(SceneObject&)>& 
         walk(walk, *root);
 }
 
+// A destruction step may create objects in the scene that is going: they are torn down too
+// (rounds until none is left), never freed without their destruction steps.
+void SceneManager::TearDownRoots(Scene& scene)
+{
+    for (bool newcomers = true; newcomers;) {
+        newcomers = false;
+        for (const auto& root : std::vector<std::shared_ptr<SceneObject>>(scene.Roots()))
+            if (!root->IsDestroyed()) {
+                root->TearDown();
+                newcomers = true;
+            }
+    }
+}
+
 void SceneManager::Unload(Scene& scene)
 {
-    for (const auto& root : std::vector<std::shared_ptr<SceneObject>>(scene.Roots()))
-        root->TearDown();
+    TearDownRoots(scene);
     auto found = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& loaded) { return loaded.get() == &scene; });
     std::unique_ptr<Scene> removed = std::move(*found);
     _loaded.erase(found);
@@ -147,8 +160,7 @@ void SceneManager::UnloadAll()
 {
     while (!_loaded.empty())
         Unload(*_loaded.back());
-    for (const auto& root : std::vector<std::shared_ptr<SceneObject>>(_persistent->Roots()))
-        root->TearDown();
+    TearDownRoots(*_persistent);
     _persistent = std::make_unique<Scene>(_engine, PersistentSceneIndex, "KeptAcrossScenes");
     _operations.clear();
 }

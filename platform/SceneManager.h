@@ -93,6 +93,7 @@ private:
     std::shared_ptr<SceneOperation> StartOperation(SceneOperation::Kind kind, int buildIndex);
     Scene& Build(int buildIndex);
     void Unload(Scene& scene);
+    static void TearDownRoots(Scene& scene);
 
     Engine& _engine;
     std::map<int, Registration> _registered;

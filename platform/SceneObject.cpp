@@ -26,6 +26,21 @@ SceneObject::~SceneObject()
             child->_parent = nullptr;
 }
 
+Scene& SceneObject::GetScene() const
+{
+    if (_destroyed)
+        throw std::logic_error("The object '" + _name + "' was destroyed and is in no scene: check IsDestroyed() or its handle first");
+    return *_scene;
+}
+
+bool SceneObject::IsDestroyRequestedInHierarchy() const
+{
+    for (const SceneObject* object = this; object; object = object->_parent)
+        if (object->_destroyRequested)
+            return true;
+    return false;
+}
+
 bool SceneObject::IsActiveInHierarchy() const
 {
     for (const SceneObject* object = this; object; object = object->_parent)
@@ -105,8 +120,8 @@ void SceneObject::SetParent(SceneObject* parent)
         _scene->RemoveRoot(*this);
     _parent = parent;
     if (parent) {
-        if (&parent->GetScene() != _scene)
-            MoveToScene(parent->GetScene());
+        if (parent->_scene != _scene)
+            MoveToScene(*parent->_scene);
         parent->_children.push_back(self);
     } else {
         _scene->AddRoot(self);
@@ -135,7 +150,9 @@ void SceneObject::RefreshComponent(Component& component)
 {
     if (!_live || component._destroyed)
         return;
-    const bool activeInHierarchy = IsActiveInHierarchy() && !_destroyRequested && !component._destroyRequested;
+    // Nothing under an object that is being destroyed comes alive, so that a destruction step
+    // that adds a child or a component adds nothing that would outlive the tear-down.
+    const bool activeInHierarchy = IsActiveInHierarchy() && !IsDestroyRequestedInHierarchy() && !component._destroyRequested;
     if (activeInHierarchy && !component._created) {
         component._created = true;
         CatchUnhandled([&] { component.OnCreate(); });
@@ -189,20 +206,26 @@ void SceneObject::RunDestroySteps()
     // is destroyed while a sibling still believes it is active.
     _destroyRequested = true;
     RefreshActivation();
-    std::vector<std::shared_ptr<SceneObject>> children = _children;
-    for (const auto& child : children)
-        child->RunDestroySteps();
-    for (const auto& component : std::vector<std::shared_ptr<Component>>(_components)) {
-        if (component->_created && !component->_destroyed)
-            CatchUnhandled([&] { component->OnDestroy(); });
-        component->_destroyed = true;
-    }
-    // Components added by an OnDestroy were never created; they go with the object.
-    for (const auto& component : _components) {
-        component->_destroyed = true;
-        // The scene's frame-step list must let go of it before it is freed.
-        if (!component->_hasNoFrameStep)
-            _scene->MarkFrameStepsStale();
+    // A destruction step may add children or components: rounds go on until everything under
+    // the object has had its steps, so nothing is freed without them.
+    for (bool newcomers = true; newcomers;) {
+        newcomers = false;
+        for (const auto& child : std::vector<std::shared_ptr<SceneObject>>(_children))
+            if (!child->_destroyed) {
+                child->RunDestroySteps();
+                newcomers = true;
+            }
+        for (const auto& component : std::vector<std::shared_ptr<Component>>(_components)) {
+            if (component->_destroyed)
+                continue;
+            newcomers = true;
+            if (component->_created)
+                CatchUnhandled([&] { component->OnDestroy(); });
+            component->_destroyed = true;
+            // The scene's frame-step list must let go of it before it is freed.
+            if (!component->_hasNoFrameStep)
+                _scene->MarkFrameStepsStale();
+        }
     }
     _destroyed = true;
 }

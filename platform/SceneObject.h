@@ -116,7 +116,9 @@ public:
     void DestroyComponent(Component& component);
 
     Handle<SceneObject> GetHandle() { return Handle<SceneObject>(weak_from_this()); }
-    Scene& GetScene() const { return *_scene; }
+    // The scene the object is in. A destroyed object has no scene any more (its scene may be
+    // unloaded): asking is a programming error, so check IsDestroyed() or a handle first.
+    Scene& GetScene() const;
     Engine& GetEngine() const { return _engine; }
 
     // Runs the routine at once up to its first wait; it stops when the object is destroyed. A
@@ -142,6 +144,7 @@ private:
     // caller holds it.
     void TearDown();
     void RunDestroySteps();
+    bool IsDestroyRequestedInHierarchy() const;
     void StopRoutinesInSubtree();
     void DetachComponents();
     // Destroys one component now, by the same steps, and takes it off the object.

@@ -234,3 +234,57 @@ TEST_F(SceneObjectTest, AComponentDestroyedWithItsObjectInTheSameFrameIsDestroye
                          "brick deactivate", "brick destroy"}));
     EXPECT_TRUE(engine.Scenes().ActiveScene()->Roots().empty());
 }
+
+namespace {
+
+// Leaves debris behind when destroyed: a body in the scene (or under itself) that the physics
+// world would hold on to if the tear-down let it come alive and then freed it.
+class LeavesDebris : public Component {
+public:
+    explicit LeavesDebris(bool underItself) : _underItself(underItself) {}
+
+protected:
+    void OnDestroy() override
+    {
+        SceneObject& debris = _underItself ? Owner().CreateChild("Debris") : GetEngine().CreateObject("Debris");
+        debris.AddComponent<Rigidbody2D>();
+        debris.AddComponent<CircleCollider2D>();
+    }
+
+private:
+    bool _underItself;
+};
+
+} // namespace
+
+// What a destruction step creates goes with what is being destroyed: nothing outlives the tear-down
+// half-alive, and the physics steps on (the address sanitizer would report a freed collider).
+TEST_F(SceneObjectTest, ObjectsCreatedByADestructionStepDoNotOutliveTheTearDown)
+{
+    for (bool underItself : {true, false}) {
+        engine.Scenes().LoadScene(0);
+        engine.CreateObject("Crate").AddComponent<LeavesDebris>(underItself);
+        engine.Frame(1.0 / 60);
+        engine.Scenes().LoadScene(1);
+        engine.Scenes().UnloadSceneAsync(0);
+        engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+    }
+    SceneObject& crate = engine.CreateObject("Crate");
+    crate.AddComponent<LeavesDebris>(true);
+    crate.Destroy();
+    engine.Frame(1.0 / 60);
+    engine.Frame(1.0 / 60);
+}
+
+TEST_F(SceneObjectTest, ADestroyedObjectStillHeldIsInNoScene)
+{
+    std::shared_ptr<SceneObject> held = engine.CreateObject("Held").shared_from_this();
+    EXPECT_EQ(held->GetScene().Name(), "Level");
+    engine.Scenes().LoadScene(1);
+    engine.Scenes().UnloadSceneAsync(0);
+    engine.Frame(0.1);
+    EXPECT_TRUE(held->IsDestroyed());
+    EXPECT_THROW(held->GetScene(), std::logic_error);
+}
