@@ -1,5 +1,7 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/ui/UiSystem.h"
+
 namespace platform {
 
 void Toggle::SetIsOn(bool on)
@@ -8,6 +10,12 @@ void Toggle::SetIsOn(bool on)
         return;
     _isOn = on;
     _valueChanged.Raise(on);
+}
+
+void Toggle::Flip()
+{
+    if (IsInteractableInGroups(*this))
+        SetIsOn(!_isOn);
 }
 
 } // namespace platform

@@ -11,6 +11,9 @@ public:
     // Raises ValueChanged when the value changes.
     void SetIsOn(bool on);
     Event<bool>& ValueChanged() { return _valueChanged; }
+    // Flips the value as a finger's tap does; nothing happens where canvas groups above forbid
+    // interaction.
+    void Flip();
 
 private:
     bool _isOn = false;

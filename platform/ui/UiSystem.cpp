@@ -84,13 +84,16 @@ void UiSystem::HandleTouches(const std::vector<Touch>& touches)
                 continue;
             if (auto* events = element->Owner().GetComponent<PointerEvents>())
                 CatchUnhandled([&] { events->PointerUp().Raise(); });
-            auto* button = dynamic_cast<Button*>(element);
-            if (!button)
-                continue;
-            button->SetPressed(false);
-            // A click is a press and a release over the same button.
-            if (touch.phase == TouchPhase::Ended && HitTest(touch.position) == element)
-                CatchUnhandled([&] { button->Click(); });
+            // A click is a press and a release over the same element: a button clicks, a toggle
+            // flips.
+            const bool clicked = touch.phase == TouchPhase::Ended && HitTest(touch.position) == element;
+            if (auto* button = dynamic_cast<Button*>(element)) {
+                button->SetPressed(false);
+                if (clicked)
+                    CatchUnhandled([&] { button->Click(); });
+            } else if (auto* toggle = dynamic_cast<Toggle*>(element); toggle && clicked) {
+                CatchUnhandled([&] { toggle->Flip(); });
+            }
         }
     }
 }

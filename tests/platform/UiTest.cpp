@@ -56,6 +56,23 @@ TEST_F(UiTest, APressAndReleaseOverAButtonClicksItUnlessItCannotBeUsed)
     EXPECT_EQ(clicks, 1);
 }
 
+// The sound switch and the development mode toggle are flipped by a finger, as buttons click.
+TEST_F(UiTest, ATapOverAToggleFlipsItUnlessItsGroupForbids)
+{
+    SceneObject& panel = engine.CreateObject("Pause");
+    auto& sound = panel.CreateChild("Sound").AddComponent<Toggle>();
+    sound.SetBounds({500, 500, 120, 60});
+    std::vector<bool> heard;
+    auto changed = sound.ValueChanged().Subscribe([&](bool on) { heard.push_back(on); });
+    TapAt({550, 520});
+    TapAt({550, 520});
+    TapAt({700, 520}); // beside it
+    panel.AddComponent<CanvasGroup>().SetInteractable(false);
+    TapAt({550, 520});
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(sound.IsOn());
+}
+
 TEST_F(UiTest, TheTopElementTakesThePointerAndCanvasGroupsCanLetItThrough)
 {
     Button& below = MakeButton({0, 0, 400, 400});
