@@ -590,12 +590,14 @@ void World::DispatchTriggers()
         return;
     const auto reported = std::exchange(entered, {});
     for (const auto& [a, b] : reported) {
-        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
-            // Handlers may deactivate colliders: only report between colliders still in the world.
-            if (!colliders.contains(self) || !colliders.contains(other))
-                continue;
-            ReportTriggerEnter(*self, *other);
-        }
+        // Only between colliders still in the world (an earlier report's handler may have
+        // deactivated one), and then to both sides: the first side's handler hiding its own
+        // object (a coin picked up) must not keep the contact from the other (the character).
+        // Both stay allocated to the end of the frame, whatever the handlers do.
+        if (!colliders.contains(a) || !colliders.contains(b))
+            continue;
+        ReportTriggerEnter(*a, *b);
+        ReportTriggerEnter(*b, *a);
     }
 }
 

@@ -52,6 +52,39 @@ TEST_F(PhysicsTest, ACapsuleEnteringATriggerIsReportedOnceOnBothSides)
     EXPECT_EQ(gateCount.entered, 1);
 }
 
+// Hides its own object when it is told of a contact, as a picked-up coin does.
+class HidesOnContact : public Component {
+public:
+    int entered = 0;
+
+protected:
+    void OnTriggerEnter(Collider2D&) override
+    {
+        ++entered;
+        Owner().SetActive(false);
+    }
+};
+
+// Whichever side is told first and hides itself, the other side is still told of the contact.
+TEST_F(PhysicsTest, BothSidesOfAContactAreToldEvenWhenTheFirstHidesItself)
+{
+    SceneObject& runner = engine.CreateObject("Runner");
+    runner.AddComponent<Rigidbody2D>().SetVelocity({3, 0});
+    runner.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+    auto& runnerSide = runner.AddComponent<HidesOnContact>();
+    SceneObject& coin = engine.CreateObject("Coin");
+    coin.SetPosition({1, 0, 0});
+    auto& trigger = coin.AddComponent<CircleCollider2D>();
+    trigger.SetRadius(0.3f);
+    trigger.SetTrigger(true);
+    auto& coinSide = coin.AddComponent<HidesOnContact>();
+
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0 / 60);
+    EXPECT_EQ(runnerSide.entered, 1);
+    EXPECT_EQ(coinSide.entered, 1);
+}
+
 TEST_F(PhysicsTest, OverlapTestsSeeOnlyTheLayersAsked)
 {
     SceneObject& ground = engine.CreateObject("Ground");
