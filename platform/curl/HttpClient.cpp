@@ -167,7 +167,7 @@ private:
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             result.response = HttpResponse{static_cast<int>(status), std::move(transfer->received)};
-        } else if (transfer->tooLarge) {
+        } else if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.error = "The answer is larger than " + std::to_string(transfer->limit) + " bytes";
         } else {
             result.error = transfer->error[0] ? transfer->error : curl_easy_strerror(code);
@@ -282,6 +282,8 @@ Task<HttpResult> HttpClient::Send(HttpRequest request)
     // it, and the lost update would look sent. Its caller gets the redirect status instead.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.method == "GET" ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(_settings.maxRedirects));
+    // An answer that announces more than the cap is refused before its body is waited for.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.maxResponseBytes));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_settings.timeoutSeconds * 1000));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_settings.connectTimeoutSeconds * 1000));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

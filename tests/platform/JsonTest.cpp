@@ -44,6 +44,10 @@ TEST(JsonTest, BadTextAndDeepNestingAreRefusedWithAReason)
     EXPECT_FALSE(Json::Parse(deep, &error));
     EXPECT_NE(error.find("nested deeper"), std::string::npos);
     EXPECT_TRUE(Json::Parse(deep, nullptr, 200));
+    // An answer of a hundred thousand nested arrays is refused at the limit, not followed down.
+    const std::string hostile = std::string(100'000, '[') + std::string(100'000, ']');
+    EXPECT_FALSE(Json::Parse(hostile, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos);
 }
 
 TEST(JsonTest, NumbersKeepWholeAndFractionalApart)

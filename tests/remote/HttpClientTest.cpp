@@ -118,6 +118,25 @@ TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)
     EXPECT_EQ(result.error, "The answer is larger than 16384 bytes");
 }
 
+// A server that announces a gigabyte and sends a few bytes is refused from its header, not
+// waited on until the time-out.
+TEST_F(HttpClientTest, AnAnswerAnnouncingMoreThanTheCapIsRefusedAtOnce)
+{
+    server.Routes().Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(1024ull * 1024 * 1024, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+            sink.write("{\"levels\":[", 11);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return false;
+        });
+    });
+    platform::HttpClientSettings settings = At(server.Start());
+    settings.timeoutSeconds = 20;
+    HttpClient client(settings);
+    const auto result = Get(client, "/huge");
+    EXPECT_FALSE(result.response);
+    EXPECT_EQ(result.error, "The answer is larger than 4194304 bytes");
+}
+
 TEST(HttpAddressTest, ReferencesResolveByTheStandardRules)
 {
     EXPECT_EQ(HttpClient::Resolve("http://h:1/base/", "/api/x"), "http://h:1/api/x");
