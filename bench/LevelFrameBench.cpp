@@ -5,8 +5,9 @@
 // the same map in the same run steps the same character velocities, so the game's frame is
 // measured against what Box2D alone needs. Each figure is the median over the repeats.
 //
-//   level_frame [--frames N] [--repeat N]
-//   level_frame --segments N [--slowest K]   (N stretches of 200 m alone, with the K slowest game frames)
+//   level_frame [--frames N] [--repeat N]     the table for the synthetic level
+//   level_frame --map Levels/1-1 [...]       a level map of the game's content, game against bare
+//   level_frame --segments N [--slowest K]   N stretches of 200 m alone, and the K slowest frames
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetsProviding/AssetsProvider.h"
+#include "core/Configs/PlayerData.h"
+#include "gameplay/Levels/LevelMapLoader.h"
 #include "level/BareBox2dLevel.h"
-#include "level/GameLevel.h"
 #include "level/BenchMap.h"
+#include "level/GameLevel.h"
 #include "platform/ResourceStore.h"
 
 namespace {
@@ -42,6 +46,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace Morvane::Bench;
+
+std::shared_ptr<platform::ResourceStore> Content() { return std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR); }
 
 struct Figures {
     double p50 = 0;
@@ -87,8 +93,8 @@ Run RunLevel(const BenchMap& map, int frames, int slowest = 0)
     std::vector<double> frameAllocations;
     frameAllocations.reserve(static_cast<std::size_t>(frames));
     {
-        GameLevel level(map, std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR));
-        const int jumpEvery = static_cast<int>(SyntheticPlay::JumpEvery * 60);
+        GameLevel level(map, Content());
+        const int jumpEvery = static_cast<int>(JumpEvery * 60);
         for (int frame = 0; frame < frames; ++frame) {
             if (frame % jumpEvery == 0)
                 level.Tap();
@@ -149,12 +155,27 @@ double MedianOf(const std::vector<Run>& runs, Pick pick)
     return Median(std::move(values));
 }
 
-int ArgumentAfter(int argc, char** argv, const char* name, int fallback)
+const char* TextAfter(int argc, char** argv, const char* name)
 {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0)
-            return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
+            return argv[i + 1];
+    return nullptr;
+}
+
+int ArgumentAfter(int argc, char** argv, const char* name, int fallback)
+{
+    const char* text = TextAfter(argc, argv, name);
+    return text ? std::max(1, std::atoi(text)) : fallback;
+}
+
+void PrintRun(const char* name, const Run& run)
+{
+    std::printf("%s: game P50 %.2f P99 %.2f worst %.1f; bare Box2D P50 %.2f P99 %.2f; game / bare %.2f / %.2f; "
+                "allocations P50 %.0f, in %.1f%% of frames; ran %.1f m, %d bonuses, %d attempts spent%s\n",
+        name, run.game.p50, run.game.p99, run.game.worst, run.bare.p50, run.bare.p99, run.game.p50 / run.bare.p50,
+        run.game.p99 / run.bare.p99, run.allocations.p50, 100 * run.allocatingShare, run.gameDistance, run.bonuses, run.attemptsSpent,
+        run.ended ? ", level ended" : "");
 }
 
 } // namespace
@@ -163,21 +184,36 @@ int main(int argc, char** argv)
 {
     const int frames = ArgumentAfter(argc, argv, "--frames", 3000);
     const int repeats = ArgumentAfter(argc, argv, "--repeat", 5);
-    // The speed the character runs at, from the game's tuning: the map places obstacles where
-    // the scripted jumps carry it over them.
-    constexpr float MoveSpeed = 3;
-    if (const int segments = ArgumentAfter(argc, argv, "--segments", 0); segments > 0) {
-        const BenchMap map = SyntheticMap(segments, MoveSpeed);
-        for (int repeat = 0; repeat < repeats; ++repeat) {
-            const Run run = RunLevel(map, frames, ArgumentAfter(argc, argv, "--slowest", 0));
-            std::printf("%d x 200 m: game P50 %.2f P99 %.2f worst %.1f; bare P50 %.2f P99 %.2f; allocations P50 %.0f, in %.1f %% of frames\n",
-                segments, run.game.p50, run.game.p99, run.game.worst, run.bare.p50, run.bare.p99, run.allocations.p50,
-                100 * run.allocatingShare);
+    const int slowest = ArgumentAfter(argc, argv, "--slowest", 0);
+    if (const char* path = TextAfter(argc, argv, "--map")) {
+        // A map of the game's own: the scripted jumps may not clear its obstacles, so what the
+        // run did is told, not checked.
+        auto content = Content();
+        std::string error;
+        const auto level = Source::Scripts::Main::Levels::LevelMapLoader::Load(*content, path, &error);
+        if (!level) {
+            std::fprintf(stderr, "The map '%s' cannot be loaded: %s\n", path, error.c_str());
+            return 1;
         }
+        const BenchMap map = MapOfLevel(*level);
+        for (int repeat = 0; repeat < repeats; ++repeat)
+            PrintRun(path, RunLevel(map, frames, slowest));
         return 0;
     }
-    const BenchMap shortMap = SyntheticMap(1, MoveSpeed);
-    const BenchMap longMap = SyntheticMap(10, MoveSpeed);
+    // The map places obstacles where the scripted jumps carry the character over them, at the
+    // speed the game's tuning gives it.
+    const float moveSpeed = Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider(Content())
+                                .Load<Source::Scripts::Configs::PlayerData>()
+                                ->MoveSpeed;
+    if (const int segments = ArgumentAfter(argc, argv, "--segments", 0); segments > 0) {
+        const BenchMap map = SyntheticMap(segments, moveSpeed);
+        const std::string name = std::to_string(segments) + " x 200 m";
+        for (int repeat = 0; repeat < repeats; ++repeat)
+            PrintRun(name.c_str(), RunLevel(map, frames, slowest));
+        return 0;
+    }
+    const BenchMap shortMap = SyntheticMap(1, moveSpeed);
+    const BenchMap longMap = SyntheticMap(10, moveSpeed);
 
     std::vector<Run> shortRuns;
     std::vector<Run> longRuns;

@@ -43,33 +43,22 @@ BareBox2dLevel::BareBox2dLevel(const BenchMap& map) : _world(std::make_unique<b2
 {
     b2BodyDef staticDefinition;
     b2Body& statics = *_world->CreateBody(&staticDefinition);
-    AddBox(statics, {map.length / 2, -0.5f}, {map.length + 2 * MapShapes::GroundMargin, 1}, false);
     for (const MapItem& item : map.items) {
-        switch (item.kind) {
-        case MapItemKind::Coin:
-            AddCircle(statics, item.at, MapShapes::CoinRadius, true);
-            break;
-        case MapItemKind::Obstacle:
-            AddBox(statics, item.at, MapShapes::ObstacleSize, true);
-            break;
-        case MapItemKind::Magnet:
-        case MapItemKind::DoubleJump:
-            AddBox(statics, item.at, MapShapes::PickUpSize, true);
-            break;
-        case MapItemKind::Finish:
-            AddBox(statics, item.at, MapShapes::FinishSize, true);
-            break;
-        }
+        const bool sensor = item.kind != MapItemKind::Ground;
+        if (item.round)
+            AddCircle(statics, item.at, item.size.x / 2, sensor);
+        else
+            AddBox(statics, item.at, item.size, sensor);
     }
 
     // The character's capsule: a box between two circles.
     b2BodyDef characterDefinition;
     characterDefinition.type = b2_dynamicBody;
-    characterDefinition.position = ToBox2d(MapShapes::CharacterStart);
+    characterDefinition.position = ToBox2d(map.start);
     characterDefinition.fixedRotation = true;
     characterDefinition.gravityScale = 0;
     _character = _world->CreateBody(&characterDefinition);
-    const platform::Vector2 size = MapShapes::CharacterSize;
+    const platform::Vector2 size = CharacterSize;
     const float straight = size.y - size.x;
     AddBox(*_character, {0, 0}, {size.x, straight}, false);
     AddCircle(*_character, {0, straight / 2}, size.x / 2, false);

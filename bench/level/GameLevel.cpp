@@ -66,17 +66,6 @@ std::shared_ptr<platform::AnimatorController> CharacterController()
     return platform::AnimatorController::FromContent(*json, none);
 }
 
-platform::SceneObject& TriggerBox(platform::Engine& engine, const char* name, platform::Vector2 at, platform::Vector2 size)
-{
-    platform::SceneObject& object = engine.CreateObject(name);
-    object.SetPosition({at.x, at.y, 0});
-    auto& box = object.AddComponent<platform::BoxCollider2D>();
-    box.SetSize(size);
-    box.SetTrigger(true);
-    box.SetLayer("Trigger");
-    return object;
-}
-
 } // namespace
 
 GameLevel::GameLevel(const BenchMap& map, std::shared_ptr<platform::ResourceStore> content)
@@ -103,47 +92,64 @@ GameLevel::GameLevel(const BenchMap& map, std::shared_ptr<platform::ResourceStor
     container.RegisterSingle<Source::Scripts::Services::IHealthService>(health);
 
     // The map.
-    platform::SceneObject& ground = _engine.CreateObject("Ground");
-    ground.SetPosition({map.length / 2, -0.5f, 0});
-    auto& groundBox = ground.AddComponent<platform::BoxCollider2D>();
-    groundBox.SetSize({map.length + 2 * MapShapes::GroundMargin, 1});
-    groundBox.SetLayer("Ground");
     std::vector<platform::Handle<Main::Coin>> coins;
     for (const MapItem& item : map.items) {
+        platform::SceneObject& object = _engine.CreateObject("MapItem");
+        object.SetPosition({item.at.x, item.at.y, 0});
+        auto shape = [&](const char* layer, bool trigger) -> platform::Collider2D& {
+            platform::Collider2D* collider = nullptr;
+            if (item.round) {
+                auto& circle = object.AddComponent<platform::CircleCollider2D>();
+                circle.SetRadius(item.size.x / 2);
+                collider = &circle;
+            } else {
+                auto& box = object.AddComponent<platform::BoxCollider2D>();
+                box.SetSize(item.size);
+                collider = &box;
+            }
+            collider->SetTrigger(trigger);
+            collider->SetLayer(layer);
+            return *collider;
+        };
         switch (item.kind) {
+        case MapItemKind::Ground:
+            shape("Ground", false);
+            break;
         case MapItemKind::Coin: {
-            platform::SceneObject& object = _engine.CreateObject("Coin");
-            object.SetPosition({item.at.x, item.at.y, 0});
-            auto& circle = object.AddComponent<platform::CircleCollider2D>();
-            circle.SetRadius(MapShapes::CoinRadius);
-            circle.SetTrigger(true);
-            circle.SetLayer("PickUp");
+            auto& circle = static_cast<platform::CircleCollider2D&>(shape("PickUp", true));
             object.AddComponent<Main::Coin>(circle, nullptr, nullptr);
             coins.push_back(object.GetComponentHandle<Main::Coin>());
             break;
         }
         case MapItemKind::Obstacle:
-            TriggerBox(_engine, "Obstacle", item.at, MapShapes::ObstacleSize).AddComponent<Main::Obstacle>();
+            shape("Trigger", true);
+            object.AddComponent<Main::Obstacle>();
             break;
         case MapItemKind::Magnet:
-            TriggerBox(_engine, "Magnet", item.at, MapShapes::PickUpSize).AddComponent<Main::Bonuses::MagnetBonusView>();
+            shape("Trigger", true);
+            object.AddComponent<Main::Bonuses::MagnetBonusView>();
             break;
         case MapItemKind::DoubleJump:
-            TriggerBox(_engine, "DoubleJump", item.at, MapShapes::PickUpSize).AddComponent<Main::Bonuses::DoubleJumpBonusView>();
+            shape("Trigger", true);
+            object.AddComponent<Main::Bonuses::DoubleJumpBonusView>();
             break;
         case MapItemKind::Finish:
-            TriggerBox(_engine, "Finish", item.at, MapShapes::FinishSize).AddComponent<Main::Services::EndLevelTrigger>();
+            shape("Trigger", true);
+            object.AddComponent<Main::Services::EndLevelTrigger>();
+            break;
+        case MapItemKind::TouchArea:
+            shape("PickUp", true);
             break;
         }
     }
 
     // The character with its three looks, the camera and the interface.
     _character = &_engine.CreateObject("Player");
-    _character->SetPosition({MapShapes::CharacterStart.x, MapShapes::CharacterStart.y, 0});
+    _character->SetPosition({map.start.x, map.start.y, 0});
     auto& body = _character->AddComponent<platform::Rigidbody2D>();
     body.SetFixedRotation(true);
     auto& capsule = _character->AddComponent<platform::CapsuleCollider2D>();
-    capsule.SetSize(MapShapes::CharacterSize);
+    capsule.SetSize(CharacterSize);
     capsule.SetLayer("Player");
     auto look = [&](const char* name, bool shown) {
         platform::SceneObject& child = _character->CreateChild(name);

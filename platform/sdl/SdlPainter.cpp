@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/Animator.h"
@@ -26,12 +27,12 @@ SdlPainter::~SdlPainter()
         SDL_DestroyTexture(uploaded.texture);
 }
 
-SDL_Texture* SdlPainter::Upload(const std::shared_ptr<Texture>& texture)
+const SdlPainter::Uploaded* SdlPainter::Upload(const std::shared_ptr<Texture>& texture)
 {
     if (!texture)
         return nullptr;
     if (auto found = _uploaded.find(texture.get()); found != _uploaded.end() && !found->second.source.expired())
-        return found->second.texture;
+        return &found->second;
     // Forget uploads whose pictures are gone (a new picture may reuse an address).
     for (auto it = _uploaded.begin(); it != _uploaded.end();) {
         if (it->second.source.expired()) {
@@ -47,8 +48,13 @@ SDL_Texture* SdlPainter::Upload(const std::shared_ptr<Texture>& texture)
     SDL_UpdateTexture(uploaded, nullptr, texture->Pixels().data(), texture->Width() * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, texture->Filter() == TextureFilter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    _uploaded[texture.get()] = {texture, uploaded};
-    return uploaded;
+    const auto& pixels = texture->Pixels();
+    bool opaque = pixels.size() >= static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4;
+    for (std::size_t alpha = 3; opaque && alpha < pixels.size(); alpha += 4)
+        opaque = pixels[alpha] == 255;
+    Uploaded& added = _uploaded[texture.get()];
+    added = {texture, uploaded, opaque};
+    return &added;
 }
 
 void SdlPainter::FillRect(const Rect& rect, Color color, float alpha)
@@ -61,9 +67,10 @@ void SdlPainter::FillRect(const Rect& rect, Color color, float alpha)
 
 void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color color, float alpha, bool flipX, bool flipY, float visibleShare)
 {
-    SDL_Texture* texture = Upload(sprite.GetTexture());
-    if (!texture)
+    const Uploaded* uploaded = Upload(sprite.GetTexture());
+    if (!uploaded)
         return;
+    SDL_Texture* texture = uploaded->texture;
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(texture, Channel(color.a * alpha));
     const SDL_Rect source{0, 0, static_cast<int>(static_cast<float>(sprite.Width()) * visibleShare), sprite.Height()};
@@ -72,45 +79,84 @@ void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color colo
     SDL_RenderCopyExF(_renderer, texture, &source, &destination, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+bool SdlPainter::CoversCanvas(const Item& item)
+{
+    const Rect& target = item.target;
+    if (target.x > 0 || target.y > 0 || target.x + target.width < CanvasWidth || target.y + target.height < CanvasHeight)
+        return false;
+    if (item.renderer->GetColor().a < 1)
+        return false;
+    const Uploaded* uploaded = Upload(item.sprite->GetTexture());
+    return uploaded && uploaded->opaque;
+}
+
 void SdlPainter::PaintWorld(Engine& engine)
 {
+    // The first enabled camera in the walk's order sees the world.
     const Camera* camera = nullptr;
-    struct Item {
-        const SpriteRenderer* renderer;
-        std::shared_ptr<Sprite> sprite;
-    };
-    std::vector<Item> items;
     engine.Scenes().ForEachActiveObject([&](SceneObject& object) {
         if (const auto* found = object.GetComponent<Camera>(); found && found->IsEnabled() && !camera)
             camera = found;
+    });
+    // The background first, filled without blending: it is opaque, and blending a whole canvas
+    // with the software renderer costs as much as many sprites.
+    auto fillBackground = [&] {
+        const Color background = camera ? camera->BackgroundColor() : Color{0.1f, 0.1f, 0.12f, 1};
+        if (background.a < 1) {
+            FillRect({0, 0, CanvasWidth, CanvasHeight}, background, 1);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+        const SDL_FRect canvas{0, 0, CanvasWidth, CanvasHeight};
+        SDL_RenderFillRectF(_renderer, &canvas);
+    };
+    if (!camera) {
+        fillBackground();
+        return;
+    }
+
+    // Only sprites that reach into the camera's view are drawn.
+    const Vector3 eye = camera->Owner().Position();
+    _items.clear();
+    engine.Scenes().ForEachActiveObject([&](SceneObject& object) {
         const auto* renderer = object.GetComponent<SpriteRenderer>();
         if (!renderer || !renderer->IsEnabled())
             return;
         const auto* animator = object.GetComponent<Animator>();
-        std::shared_ptr<Sprite> sprite = animator && animator->CurrentSprite() ? animator->CurrentSprite() : renderer->GetSprite();
-        if (sprite)
-            items.push_back({renderer, std::move(sprite)});
-    });
-    FillRect({0, 0, CanvasWidth, CanvasHeight}, camera ? camera->BackgroundColor() : Color{0.1f, 0.1f, 0.12f, 1}, 1);
-    if (!camera)
-        return;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.renderer->Layer() != b.renderer->Layer())
-            return a.renderer->Layer() < b.renderer->Layer();
-        return a.renderer->OrderInLayer() < b.renderer->OrderInLayer();
-    });
-    const Vector3 eye = camera->Owner().Position();
-    for (const Item& item : items) {
-        const SceneObject& object = item.renderer->Owner();
+        const Sprite* sprite = animator && animator->CurrentSprite() ? animator->CurrentSprite().get() : renderer->GetSprite().get();
+        if (!sprite)
+            return;
         const Vector3 at = object.Position();
         const Vector3 scale = object.LossyScale();
-        const Vector2 size = item.sprite->WorldSize();
+        const Vector2 size = sprite->WorldSize();
         const float width = size.x * scale.x * Camera::PixelsPerUnit;
         const float height = size.y * scale.y * Camera::PixelsPerUnit;
         const float centreX = CanvasWidth / 2 + (at.x - eye.x) * Camera::PixelsPerUnit;
         const float centreY = CanvasHeight / 2 - (at.y - eye.y) * Camera::PixelsPerUnit;
-        DrawSprite(*item.sprite, {centreX - width / 2, centreY - height / 2, width, height}, item.renderer->GetColor(), 1,
-            item.renderer->FlipX(), item.renderer->FlipY());
+        // Half its extent either way from its centre, whatever the sign of its scale.
+        if (std::fabs(centreX - CanvasWidth / 2) >= (CanvasWidth + std::fabs(width)) / 2
+            || std::fabs(centreY - CanvasHeight / 2) >= (CanvasHeight + std::fabs(height)) / 2)
+            return;
+        const Rect target{centreX - width / 2, centreY - height / 2, width, height};
+        _items.push_back({renderer, sprite, target});
+    });
+    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (a.renderer->Layer() != b.renderer->Layer())
+            return a.renderer->Layer() < b.renderer->Layer();
+        return a.renderer->OrderInLayer() < b.renderer->OrderInLayer();
+    });
+    // An opaque backdrop over the whole canvas hides the background and everything before it.
+    std::size_t first = _items.size();
+    while (first > 0 && !CoversCanvas(_items[first - 1]))
+        --first;
+    if (first == 0)
+        fillBackground();
+    else
+        --first;
+    for (std::size_t index = first; index < _items.size(); ++index) {
+        const Item& item = _items[index];
+        DrawSprite(*item.sprite, item.target, item.renderer->GetColor(), 1, item.renderer->FlipX(), item.renderer->FlipY());
     }
 }
 

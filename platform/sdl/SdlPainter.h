@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/Engine.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
 
@@ -25,21 +27,31 @@ public:
     void Paint(Engine& engine);
 
 private:
-    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    struct Uploaded {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* texture;
+        bool opaque; // every pixel fully opaque
+    };
+    // A sprite of the world that is in the camera's view, where it lands on the canvas.
+    struct Item {
+        const SpriteRenderer* renderer;
+        const Sprite* sprite;
+        Rect target;
+    };
+
+    const Uploaded* Upload(const std::shared_ptr<Texture>& texture);
     void PaintWorld(Engine& engine);
+    // Whether the item hides the whole canvas behind it.
+    bool CoversCanvas(const Item& item);
     void PaintInterface(Engine& engine);
     void FillRect(const Rect& rect, Color color, float alpha);
     void DrawSprite(const Sprite& sprite, const Rect& target, Color color, float alpha, bool flipX = false, bool flipY = false,
         float visibleShare = 1);
 
-    struct Uploaded {
-        std::weak_ptr<Texture> source;
-        SDL_Texture* texture;
-    };
-
     SDL_Renderer* _renderer;
     SdlText& _text;
     std::map<const Texture*, Uploaded> _uploaded;
+    std::vector<Item> _items; // kept between frames, so drawing a frame allocates nothing
 };
 
 } // namespace platform::sdl
