@@ -19,4 +19,9 @@ public class SharedClass {
     public static void ShowMainActivity() { mainScreenShown++; }
 
     public static String MainScreenShownCount() { return Integer.toString(mainScreenShown); }
+
+    // A Cyrillic letter, a character beyond the first plane, a NUL and an unpaired surrogate.
+    public static String TextBeyondTheFirstPlane() { return "\u0401 \uD83C\uDFAE \u0000 \uD800"; }
+
+    public static String NoText() { return null; }
 }

@@ -1,0 +1,37 @@
+#include "platform/jni/GlobalRef.h"
+
+#include <utility>
+
+#include "platform/jni/JavaThread.h"
+
+namespace platform::jni {
+
+GlobalRef::GlobalRef(JavaVM* vm, JNIEnv* env, jobject object) : _vm(vm), _ref(object ? env->NewGlobalRef(object) : nullptr) {}
+
+GlobalRef::~GlobalRef() { Reset(); }
+
+GlobalRef::GlobalRef(GlobalRef&& other) noexcept : _vm(other._vm), _ref(std::exchange(other._ref, nullptr)) {}
+
+GlobalRef& GlobalRef::operator=(GlobalRef&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        _vm = other._vm;
+        _ref = std::exchange(other._ref, nullptr);
+    }
+    return *this;
+}
+
+void GlobalRef::Reset()
+{
+    if (!_ref)
+        return;
+    try {
+        JavaThread::Environment(_vm)->DeleteGlobalRef(_ref);
+    } catch (...) {
+        // The VM has ended, and its references with it.
+    }
+    _ref = nullptr;
+}
+
+} // namespace platform::jni
