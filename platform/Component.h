@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Routine.h"
@@ -64,6 +65,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class PhysicsWorld;
+    friend class Scene;
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;
@@ -73,9 +75,16 @@ private:
     bool _destroyRequested = false; // on its own, by SceneObject::DestroyComponent
     bool _destroyed = false;
     bool _hasNoFrameStep = false; // found keeping the empty OnFrame
+    // The list of its scene's frame steps it was last put in; it is in the list while this is
+    // the scene's current one.
+    std::uint64_t _frameStepsList = 0;
+    // The walk of its scene's frame steps it became active during, if it did during one: it
+    // waits for the next frame, as a component created during the walk does.
+    std::uint64_t _activatedInWalk = 0;
 
-    // What the frame's walk visits: active, not destroyed, and not found without a frame step.
-    bool WaitsForFrameStep() const { return _activeNotified && !_destroyed && !_hasNoFrameStep; }
+    // What the scene's list of frame steps holds: not destroyed, and not found without a frame
+    // step; active or not, so a component shown again keeps its place without a new list.
+    bool MayHaveFrameStep() const { return !_destroyed && !_hasNoFrameStep; }
 };
 
 } // namespace platform

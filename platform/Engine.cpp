@@ -11,7 +11,9 @@
 namespace platform {
 namespace {
 constexpr int MaxPhysicsStepsPerFrame = 5;
-}
+// Inactive components a scene's list of frame steps keeps beyond as many as it has active.
+constexpr std::size_t MaxIdleFrameSteps = 16;
+} // namespace
 
 Engine::Engine(EngineDevices devices, std::shared_ptr<ResourceStore> resources)
     : _clock(std::make_shared<SystemClock>()), _resources(std::move(resources)), _physics(std::move(devices.physics))
@@ -122,10 +124,15 @@ void Engine::ForEachActiveComponent(Step step)
 void Engine::RunComponentFrameStep()
 {
     // Every list is brought up to date before the first step runs, so the walk sees this frame's
-    // components as a snapshot would: those added during it wait for the next frame, and none
-    // is freed during it because destruction waits for the end of the frame.
-    _scenes.ForEachScene([this](Scene& scene) { RefreshFrameSteps(scene); });
+    // components as a snapshot would: those added or activated during it wait for the next
+    // frame, and none is freed during it because destruction waits for the end of the frame.
+    _scenes.ForEachScene([this](Scene& scene) {
+        RefreshFrameSteps(scene);
+        ++scene._frameStepWalk;
+        scene._inFrameStepWalk = true;
+    });
     _scenes.ForEachScene([this](Scene& scene) { RunFrameSteps(scene); });
+    _scenes.ForEachScene([](Scene& scene) { scene._inFrameStepWalk = false; });
 }
 
 void Engine::RefreshFrameSteps(Scene& scene)
@@ -134,13 +141,16 @@ void Engine::RefreshFrameSteps(Scene& scene)
         return;
     scene._frameStepsStale = false;
     scene._frameSteps.clear();
-    // The order of ForEachActiveObject: depth first, an object's components before its children.
+    ++scene._frameStepsList;
+    // The order of ForEachActiveObject: depth first, an object's components before its children;
+    // inactive objects too, so that showing one (a look of the character) needs no new list.
     auto walk = [&](auto& self, const SceneObject& object) -> void {
-        if (!object.IsActiveSelf())
-            return;
-        for (const auto& component : object.Components())
-            if (component->WaitsForFrameStep())
+        for (const auto& component : object.Components()) {
+            if (component->MayHaveFrameStep()) {
                 scene._frameSteps.push_back(component.get());
+                component->_frameStepsList = scene._frameStepsList;
+            }
+        }
         for (const auto& child : object.Children())
             self(self, *child);
     };
@@ -152,14 +162,17 @@ void Engine::RunFrameSteps(Scene& scene)
 {
     // By index up to this frame's end: the list is only rebuilt between walks.
     const std::size_t count = scene._frameSteps.size();
-    bool leaving = false;
+    std::size_t inactive = 0;
+    bool withoutFrameStep = false;
     for (std::size_t index = 0; index < count; ++index) {
         Component& component = *scene._frameSteps[index];
-        // Deactivated or destroyed earlier in this frame, by a step or since the last walk.
+        // Inactive, or deactivated or destroyed earlier in this frame by a step.
         if (!component._activeNotified || component._destroyed) {
-            leaving = true;
+            ++inactive;
             continue;
         }
+        if (component._activatedInWalk == scene._frameStepWalk)
+            continue;
         CatchUnhandled([&] {
             if (!component._started) {
                 component._started = true;
@@ -167,11 +180,25 @@ void Engine::RunFrameSteps(Scene& scene)
             }
             component.OnFrame();
         });
-        leaving = leaving || component._hasNoFrameStep;
+        withoutFrameStep = withoutFrameStep || component._hasNoFrameStep;
     }
-    // A stale list is rebuilt before the next walk anyway.
-    if (leaving && !scene._frameStepsStale)
-        std::erase_if(scene._frameSteps, [](const Component* component) { return !component->WaitsForFrameStep(); });
+    // A stale list is rebuilt before the next walk anyway. Otherwise every entry is alive (a
+    // destroyed one makes the list stale), and those without a frame step leave; inactive
+    // ones leave too once they would make the walk longer than twice what it steps.
+    if (scene._frameStepsStale)
+        return;
+    const bool dropInactive = inactive > count - inactive + MaxIdleFrameSteps;
+    if (!withoutFrameStep && !dropInactive)
+        return;
+    std::erase_if(scene._frameSteps, [&](const Component* component) {
+        return !component->MayHaveFrameStep() || (dropInactive && !component->_activeNotified);
+    });
+    if (dropInactive) {
+        // Those dropped are no longer in the list: the next one they join will be new.
+        ++scene._frameStepsList;
+        for (Component* component : scene._frameSteps)
+            component->_frameStepsList = scene._frameStepsList;
+    }
 }
 
 void Engine::SetApplicationPaused(bool paused)

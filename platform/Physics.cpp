@@ -20,10 +20,15 @@ void PhysicsWorld::Follow(SceneObject& object, bool follow) { object._followedBy
 
 void PhysicsWorld::ReportTriggerEnter(Collider2D& self, Collider2D& other)
 {
-    const auto components = self.Owner().Components();
-    for (const auto& component : components)
+    // The components there when the report began, without copying the list: a handler may add
+    // components (they hear of the next contact), and none leaves the list before the frame ends.
+    const auto& components = self.Owner().Components();
+    const std::size_t count = components.size();
+    for (std::size_t index = 0; index < count && index < components.size(); ++index) {
+        const std::shared_ptr<Component> component = components[index]; // held through its handler
         if (component->IsActiveAndEnabled())
             CatchUnhandled([&] { component->OnTriggerEnter(other); });
+    }
 }
 
 void Rigidbody2D::SetType(BodyType type)

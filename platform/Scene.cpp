@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
@@ -27,6 +28,8 @@ SceneObject* Scene::FindRoot(std::string_view name) const
             return root.get();
     return nullptr;
 }
+
+bool Scene::InFrameSteps(const Component& component) const { return component._frameStepsList == _frameStepsList; }
 
 std::shared_ptr<SceneObject> Scene::RemoveRoot(const SceneObject& object)
 {

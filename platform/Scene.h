@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,19 +36,25 @@ private:
 
     void AddRoot(std::shared_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
     std::shared_ptr<SceneObject> RemoveRoot(const SceneObject& object);
-    // A component that may have a frame step became active, was destroyed or moved in the
-    // hierarchy: the engine rebuilds the list before the next frame step.
+    // A component that may have a frame step and is not in the list became active, or one in
+    // it was destroyed, or objects moved in the hierarchy: the engine rebuilds the list before
+    // the next frame step.
     void MarkFrameStepsStale() { _frameStepsStale = true; }
+    bool InFrameSteps(const Component& component) const;
 
     Engine& _engine;
     int _buildIndex;
     std::string _name;
     std::vector<std::shared_ptr<SceneObject>> _roots;
-    // The components the frame step walks, in hierarchy order: those that are active and have
-    // a frame step (or have not yet been stepped). Kept between frames, so a steady frame walks
-    // it without allocating; entries found inactive or without a frame step leave after a walk.
+    // The components the frame step walks, in hierarchy order: those that have a frame step
+    // (or have not been stepped yet), inactive ones included. Kept between frames, so a steady
+    // frame walks it without allocating; entries found without a frame step leave after a walk,
+    // and inactive ones once they outnumber the active ones.
     std::vector<Component*> _frameSteps;
+    std::uint64_t _frameStepsList = 1; // which list this is; each rebuild makes a new one
     bool _frameStepsStale = true;
+    std::uint64_t _frameStepWalk = 0; // counts the walks
+    bool _inFrameStepWalk = false;
 };
 
 } // namespace platform

@@ -160,8 +160,10 @@ void SceneObject::RefreshComponent(Component& component)
     const bool shouldBeActive = activeInHierarchy && component._enabled;
     if (shouldBeActive && !component._activeNotified) {
         component._activeNotified = true;
-        if (!component._hasNoFrameStep)
+        if (component.MayHaveFrameStep() && !_scene->InFrameSteps(component))
             _scene->MarkFrameStepsStale();
+        if (_scene->_inFrameStepWalk)
+            component._activatedInWalk = _scene->_frameStepWalk;
         if (dynamic_cast<const UiElement*>(&component))
             _engine.Ui().ElementsChanged();
         CatchUnhandled([&] { component.OnActivate(); });
@@ -223,7 +225,7 @@ void SceneObject::RunDestroySteps()
                 CatchUnhandled([&] { component->OnDestroy(); });
             component->_destroyed = true;
             // The scene's frame-step list must let go of it before it is freed.
-            if (!component->_hasNoFrameStep)
+            if (_scene->InFrameSteps(*component))
                 _scene->MarkFrameStepsStale();
         }
     }
@@ -256,7 +258,7 @@ void SceneObject::TearDownComponent(Component& component)
     if (component._created)
         CatchUnhandled([&] { component.OnDestroy(); });
     component._destroyed = true;
-    if (!component._hasNoFrameStep)
+    if (_scene->InFrameSteps(component))
         _scene->MarkFrameStepsStale();
     _engine.Routines().StopAllOfComponent(component.weak_from_this());
     component._owner = nullptr;

@@ -29,6 +29,9 @@ constexpr int PositionIterations = 3;
 // body's fixture list to destroy one (a picked or resized coin): a body holds enough fixtures
 // for a 2 km level to need only a handful of bodies, and few enough for that search to stay short.
 constexpr int FixturesPerStaticBody = 256;
+// Reshaped static colliders this far around a moving body are replaced together, so the world
+// looks for more only once the body has gone most of that far (every few dozen steps at a run).
+constexpr float ReshapeLookahead = 1;
 
 b2Vec2 ToBox2d(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromBox2d(const b2Vec2& v) { return {v.x, v.y}; }
@@ -96,6 +99,9 @@ private:
         b2Body* body;
         SceneObject* object;
         bool awakeBeforeStep = false;
+        // Where no reshaped collider is left unreplaced, while reshapeEpoch is what it was then.
+        b2AABB replacedAround{};
+        std::uint64_t replacedAtEpoch = 0;
     };
 
     // What the world knows of an object with registered physics components.
@@ -170,6 +176,7 @@ private:
     std::size_t reshapedCount = 0;
     b2AABB reshapedBounds{};
     float reshapeReach = 0;
+    std::uint64_t reshapeEpoch = 1; // changes with every new reshape
     bool reshapesToForget = false;
     SceneObject* readingBack = nullptr; // the object Step is moving to its body
     // Reused for every shape description, so building allocates only in Box2D.
@@ -421,6 +428,7 @@ void World::MarkChanged(Collider2D& collider)
     record->growth = std::max({0.0f, built.lowerBound.x - wanted.lowerBound.x, built.lowerBound.y - wanted.lowerBound.y,
         wanted.upperBound.x - built.upperBound.x, wanted.upperBound.y - built.upperBound.y});
     reshapeReach = std::max(reshapeReach, record->growth);
+    ++reshapeEpoch;
     if (record->reshaped)
         return;
     record->reshaped = true;
@@ -484,10 +492,21 @@ void World::Flush(const b2AABB* probe)
     if (reshapesToForget)
         ForgetSettledReshapes();
     if (reshapedCount > 0) {
+        auto widened = [](b2AABB box, float by) {
+            box.lowerBound -= b2Vec2(by, by);
+            box.upperBound += b2Vec2(by, by);
+            return box;
+        };
         if (probe) {
-            ReplaceReshapedNear(*probe);
+            // Usually at a body's feet, where its step has replaced everything already.
+            const b2AABB needed = widened(*probe, reshapeReach);
+            const bool replaced = std::ranges::any_of(bodies, [&](const auto& item) {
+                return item.second.replacedAtEpoch == reshapeEpoch && item.second.replacedAround.Contains(needed);
+            });
+            if (!replaced)
+                ReplaceReshapedNear(needed);
         } else {
-            for (const auto& [rigidbody, record] : bodies) {
+            for (auto& [rigidbody, record] : bodies) {
                 const b2Body& body = *record.body;
                 if (body.GetType() == b2_staticBody)
                     continue;
@@ -496,10 +515,12 @@ void World::Flush(const b2AABB* probe)
                 box.lowerBound = box.upperBound = body.GetPosition();
                 for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext())
                     box.Combine(fixture->GetAABB(0));
-                const float travel = body.GetLinearVelocity().Length() * static_cast<float>(FixedStep);
-                box.lowerBound -= b2Vec2(travel, travel);
-                box.upperBound += b2Vec2(travel, travel);
-                ReplaceReshapedNear(box);
+                const b2AABB needed = widened(box, body.GetLinearVelocity().Length() * static_cast<float>(FixedStep) + reshapeReach);
+                if (record.replacedAtEpoch == reshapeEpoch && record.replacedAround.Contains(needed))
+                    continue;
+                record.replacedAround = widened(needed, ReshapeLookahead);
+                record.replacedAtEpoch = reshapeEpoch;
+                ReplaceReshapedNear(record.replacedAround);
             }
         }
     }
@@ -519,11 +540,8 @@ void World::Flush(const b2AABB* probe)
     toBuild.clear();
 }
 
-void World::ReplaceReshapedNear(const b2AABB& near)
+void World::ReplaceReshapedNear(const b2AABB& box)
 {
-    b2AABB box = near;
-    box.lowerBound -= b2Vec2(reshapeReach, reshapeReach);
-    box.upperBound += b2Vec2(reshapeReach, reshapeReach);
     if (!b2TestOverlap(box, reshapedBounds))
         return;
     struct Query final : b2QueryCallback {

@@ -155,3 +155,27 @@ TEST_F(FrameStepTest, AComponentWithoutAFrameStepGetsItsFirstFrameOnceWhereverIt
     coin.AddComponent<Marker>(trace, "magnet");
     EXPECT_EQ(Frame(), (Steps{"boot", "magnet first"}));
 }
+
+TEST_F(FrameStepTest, ManyComponentsHiddenAtOnceLeaveTheWalkAndComeBackInTheirPlace)
+{
+    // A row of coins that each have a frame step, hidden as they are picked.
+    std::vector<SceneObject*> coins;
+    for (int i = 0; i < 40; ++i) {
+        coins.push_back(&engine.CreateObject("Coin"));
+        coins.back()->AddComponent<Stepper>(trace, "coin " + std::to_string(i));
+    }
+    engine.CreateObject("Camera").AddComponent<Stepper>(trace, "camera");
+    Frame();
+    for (SceneObject* coin : coins)
+        coin->SetActive(false);
+    EXPECT_EQ(Frame(), (Steps{"camera"}));
+    EXPECT_EQ(Frame(), (Steps{"camera"}));
+
+    // Shown again, whether the walk still holds them or has let them go.
+    coins[20]->SetActive(true);
+    coins[3]->SetActive(true);
+    EXPECT_EQ(Frame(), (Steps{"coin 3", "coin 20", "camera"}));
+    coins[3]->SetActive(false);
+    coins[3]->SetActive(true);
+    EXPECT_EQ(Frame(), (Steps{"coin 3", "coin 20", "camera"}));
+}
