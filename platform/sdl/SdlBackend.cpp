@@ -130,23 +130,23 @@ void SdlBackend::PollInput()
                 _fingerIds.erase(static_cast<long long>(event.tfinger.fingerId));
             break;
         }
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                _engine.SetApplicationFocused(false);
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                _engine.SetApplicationFocused(true);
-            else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                _engine.SetApplicationPaused(true);
-            else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
-                _engine.SetApplicationPaused(false);
+        // The system is short of memory (on Android mostly while the game is away): the
+        // drawing's copies of pictures and text on the graphics device are let go, and only
+        // those drawn again are made again.
+        case SDL_APP_LOWMEMORY:
+            Log::Warning("The system is short of memory: the drawing's textures are released");
+            RebuildDrawing();
             break;
-        case SDL_APP_DIDENTERBACKGROUND:
-            _engine.SetApplicationPaused(true);
+        // The graphics context was lost (Android may give a new one after its surface went
+        // away), and every texture made on it with it.
+        case SDL_RENDER_DEVICE_RESET:
+            RebuildDrawing();
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            _engine.SetApplicationPaused(false);
+        // Nothing is drawn into textures of its own, and every frame is drawn whole.
+        case SDL_RENDER_TARGETS_RESET:
             break;
         default:
+            _lifeCycle.Handle(event);
             break;
         }
     }
@@ -172,11 +172,24 @@ double SdlBackend::WaitForNextFrame()
     // the first value. At -1 the renderer's vertical sync keeps the display's pace; at a rate of
     // the game's own, sync is off so that the two waits do not add up.
     const int rate = _engine.Time().TargetFrameRate();
+    // The time spent away (on Android SDL holds the frame loop still until the activity is
+    // back) is not the game's: the first frame back counts as one frame, not the whole absence.
+    if (_lifeCycle.TakeReturn())
+        _pacer.WaitForNextFrame(0);
     if (const bool followDisplay = rate <= 0; followDisplay != _vsync) {
         SDL_RenderSetVSync(_renderer, followDisplay ? 1 : 0);
         _vsync = followDisplay;
     }
     return _pacer.WaitForNextFrame(rate);
+}
+
+void SdlBackend::RebuildDrawing()
+{
+    // The old text is closed first: it shuts SDL_ttf down, which the new one starts again.
+    _painter.reset();
+    _text.reset();
+    _text = std::make_unique<SdlText>(_renderer, _settings.fontFile);
+    _painter = std::make_unique<SdlPainter>(_renderer, *_text);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& file) const

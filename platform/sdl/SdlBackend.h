@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/engine/FramePacer.h"
+#include "platform/sdl/SdlLifeCycle.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -28,9 +29,10 @@ struct WindowSettings {
     std::string fontFile;
 };
 
-// The desktop device: a window with the reference canvas of 1920 x 1080 letterboxed into it,
-// the mouse as finger 0, touches, the application's life cycle, and the picture of each frame.
-// The window's close button and Escape ask the engine to quit.
+// The desktop device, and on Android the phone's: a window with the reference canvas of
+// 1920 x 1080 letterboxed into it, the mouse as finger 0, touches, the application's life cycle
+// (SdlLifeCycle), and the picture of each frame. The window's close button, Escape and the
+// system's ending of the application ask the engine to quit.
 class SdlBackend final : public IFrameBackend {
 public:
     // Frames are timed on the real clock unless a test gives its own time source.
@@ -52,6 +54,8 @@ public:
 
 private:
     bool SaveScreenshot(const std::string& file) const;
+    // Drops every texture of the drawing (they are made again as they are drawn).
+    void RebuildDrawing();
     Vector2 ToCanvas(float windowX, float windowY) const;
 
     Engine& _engine;
@@ -64,6 +68,7 @@ private:
     std::map<long long, int> _fingerIds;
     bool _mouseDown = false;
     FramePacer _pacer;
+    SdlLifeCycle _lifeCycle{_engine};
     bool _vsync = false; // the renderer waits for the display
     std::string _screenshot;
     std::optional<bool> _screenshotWritten;
