@@ -1,9 +1,9 @@
 #include "platform/ResourceStore.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/FolderContentFiles.h"
 
 namespace platform {
 namespace {
@@ -18,16 +18,28 @@ std::string FolderPrefix(std::string_view folder)
 
 } // namespace
 
+ResourceStore::ResourceStore(std::filesystem::path root)
+    : ResourceStore(root.empty() ? nullptr : std::make_shared<FolderContentFiles>(std::move(root)))
+{
+}
+
+ResourceStore::ResourceStore(std::shared_ptr<const IContentFiles> files)
+    : _files(std::move(files)), _root(_files ? _files->Locate("") : std::filesystem::path())
+{
+}
+
 std::optional<std::string> ResourceStore::ReadText(std::string_view file) const
 {
-    if (_root.empty())
+    if (!_files)
         return std::nullopt;
-    std::ifstream stream(_root / std::filesystem::path(file), std::ios::binary);
-    if (!stream)
+    return _files->Read(file);
+}
+
+std::optional<std::uintmax_t> ResourceStore::FileSize(std::string_view file) const
+{
+    if (!_files)
         return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    return _files->Size(file);
 }
 
 std::optional<Json> ResourceStore::ReadJson(std::string_view path) const
@@ -46,13 +58,13 @@ std::optional<Json> ResourceStore::ReadJson(std::string_view path) const
 std::vector<std::string> ResourceStore::ListFolder(std::string_view folder, std::string_view extension) const
 {
     std::vector<std::string> paths;
-    if (_root.empty())
+    if (!_files)
         return paths;
     const std::string prefix = FolderPrefix(folder);
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(_root / prefix, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == extension)
-            paths.push_back(prefix + entry.path().stem().string());
+    for (const std::string& name : _files->List(prefix)) {
+        const std::filesystem::path file(name);
+        if (file.extension() == extension)
+            paths.push_back(prefix + file.stem().string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -69,10 +81,10 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path)
     if (auto found = _sprites.find(path); found != _sprites.end())
         return found->second;
     for (const char* extension : {".png", ".jpg", ".svg"}) {
-        const std::filesystem::path file = _root / (std::string(path) + extension);
-        std::error_code error;
-        if (_root.empty() || !std::filesystem::is_regular_file(file, error))
+        const std::string name = std::string(path) + extension;
+        if (!FileSize(name))
             continue;
+        const std::filesystem::path file = _files->Locate(name);
         std::shared_ptr<Sprite> sprite = _spriteDecoder
             ? _spriteDecoder(file, std::string(path))
             : std::make_shared<Sprite>(std::string(path), nullptr, 0, 0);
@@ -89,10 +101,10 @@ std::shared_ptr<AudioClip> ResourceStore::LoadAudioClip(std::string_view path)
     if (auto found = _clips.find(path); found != _clips.end())
         return found->second;
     for (const char* extension : {".wav", ".ogg"}) {
-        const std::filesystem::path file = _root / (std::string(path) + extension);
-        std::error_code error;
-        if (_root.empty() || !std::filesystem::is_regular_file(file, error))
+        const std::string name = std::string(path) + extension;
+        if (!FileSize(name))
             continue;
+        const std::filesystem::path file = _files->Locate(name);
         std::shared_ptr<AudioClip> clip = _audioDecoder ? _audioDecoder(file, std::string(path)) : nullptr;
         if (!clip) {
             Log::Error("Sound file '" + file.filename().string() + "' cannot be read");

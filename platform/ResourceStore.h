@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Template.h"
+#include "platform/devices/IContentFiles.h"
 
 namespace platform {
 
@@ -23,17 +24,28 @@ namespace platform {
 // FromContent) and templates, found by resource path without extension ("Configs/PlayerData").
 // A record is read once; later loads of the same path give the same object. Records may also
 // be put in directly, which is how tests lay out small catalogues.
+//
+// Every content file is read through one IContentFiles: a folder, or on a phone the
+// application package's assets. Code that reads content goes through ReadText and FileSize
+// rather than the file system, which has no assets.
 class ResourceStore {
 public:
+    // No content files: only what is put in.
     ResourceStore() = default;
-    explicit ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
+    // The content files in a folder.
+    explicit ResourceStore(std::filesystem::path root);
+    explicit ResourceStore(std::shared_ptr<const IContentFiles> files);
     ResourceStore(const ResourceStore&) = delete;
     ResourceStore& operator=(const ResourceStore&) = delete;
 
+    // Where the content files are as a decoder would open them (empty without content files).
     const std::filesystem::path& Root() const { return _root; }
 
     // The text of a content file (path with extension); nothing when it does not exist.
     std::optional<std::string> ReadText(std::string_view file) const;
+    // The size of a content file in bytes; nothing when it does not exist. Tells a file too
+    // large to read before it is read.
+    std::optional<std::uintmax_t> FileSize(std::string_view file) const;
     // A content file parsed as JSON; nothing, with an error line, when it is missing or bad.
     std::optional<Json> ReadJson(std::string_view path) const;
     // The resource paths of the files with the extension directly in a folder, sorted.
@@ -94,6 +106,7 @@ private:
 
     std::vector<std::string> RecordPathsIn(std::type_index type, std::string_view folder) const;
 
+    std::shared_ptr<const IContentFiles> _files;
     std::filesystem::path _root;
     std::map<Key, std::shared_ptr<void>> _records;
     std::map<std::string, Template, std::less<>> _templates;
