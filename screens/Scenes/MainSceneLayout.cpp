@@ -1,0 +1,410 @@
+#include "screens/Scenes/MainSceneLayout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/Infrastructure/MainSceneBootStrap.h"
+#include "gameplay/Motion/SmoothFollow.h"
+#include "gameplay/Other/Blackout.h"
+#include "gameplay/Other/CountdownTimer.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
+#include "remote/UrlOpenButton.h"
+#include "screens/Main/UI/AttemptsDisplay.h"
+#include "screens/Main/UI/BalanceDisplay.h"
+#include "screens/Main/UI/HealthDisplay.h"
+#include "screens/Main/UI/HealthRecoverTimer.h"
+#include "screens/Panels/EndingPanel.h"
+#include "screens/Panels/InfoPanel.h"
+#include "screens/Panels/MainScenePanelsHub.h"
+#include "screens/Panels/PausePanel.h"
+#include "screens/Panels/SwitchablePanel.h"
+#include "screens/Popups/MainScenePopupsHub.h"
+#include "screens/Popups/PromoCodeInfoPopup.h"
+
+namespace Source::Scripts::Scenes {
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using platform::SceneObject;
+
+// The world, in metres. The camera keeps the character this far left of the view's middle
+// (the view is 19.2 m wide), at the height of the maps' middle line.
+constexpr platform::Vector3 CameraOffset{5, 0, -10};
+constexpr Color SkyColour{0.53f, 0.81f, 0.92f, 1};
+// The blackout is one black square stretched far beyond the view around the character.
+constexpr platform::Vector3 BlackoutScale{100, 50, 1};
+constexpr float BlackoutFadeSeconds = 0.5f;
+
+// The interface, on the 1920 x 1080 canvas.
+constexpr Color Ink{0.1f, 0.12f, 0.2f, 1};
+constexpr Color White{1, 1, 1, 1};
+constexpr Color Accent{0.18f, 0.5f, 0.93f, 1};
+constexpr Color Dim{0, 0, 0, 0.6f};
+constexpr Color CountdownColour{0.1f, 0.2f, 0.55f, 1};
+constexpr Rect Canvas{0, 0, 1920, 1080};
+constexpr Rect TitleBounds{560, 20, 800, 80};
+constexpr float IconSize = 64;
+constexpr float IconStep = 72;
+constexpr float HudLeft = 40;
+constexpr float LivesTop = 24;
+constexpr float AttemptsTop = 100;
+constexpr float BalanceTop = 176;
+constexpr int IconsPerRow = 3;
+constexpr Rect HealthTimerBounds{270, 24, 240, 64};
+constexpr Rect BalanceTextBounds{120, 176, 320, 64};
+constexpr Rect HelpButtonBounds{1620, 24, 120, 120};
+constexpr Rect PauseButtonBounds{1760, 24, 120, 120};
+constexpr Rect CountdownBounds{660, 290, 600, 400};
+constexpr Rect PanelBounds{510, 150, 900, 780};
+// The sheet's picture has a band across its top for the title: 40 to 130 of its 600 pixels.
+constexpr Rect PanelTitleBounds{560, 215, 800, 90};
+constexpr Rect PanelTextBounds{590, 340, 740, 280};
+constexpr Rect PanelLeftButton{560, 770, 380, 120};
+constexpr Rect PanelRightButton{980, 770, 380, 120};
+constexpr Rect PanelMiddleButton{560, 480, 800, 120};
+constexpr Rect PanelLowerButton{560, 630, 800, 120};
+
+// The help pages, in reading order.
+const char* const HelpPages[] = {
+    "Коснитесь экрана, чтобы начать забег: дальше герой бежит сам.",
+    "Каждое касание — прыжок. Перепрыгивайте препятствия и ямы: у вас три попытки на уровень.",
+    "Собирайте монеты и открывайте коробки: в них жизни, монеты и промокоды Morvane.",
+};
+
+// What the player reads when a level cannot be opened (the log has the reason).
+constexpr const char* FailureText = "Не удалось открыть уровень. Вернитесь в меню и попробуйте ещё раз.";
+
+// Where the ending panel's buttons lead.
+constexpr const char* GooglePlayUrl = "https://play.google.com/store/apps/details?id=com.plexa.morvane";
+constexpr const char* AppStoreUrl = "https://apps.apple.com/app/morvane/id6446000000";
+constexpr const char* TelegramUrl = "https://t.me/morvane";
+
+class Builder {
+public:
+    explicit Builder(platform::Scene& scene) : _scene(scene), _store(scene.GetEngine().Resources()) {}
+
+    platform::Scene& Scene() const { return _scene; }
+    platform::ResourceStore& Store() const { return _store; }
+
+    SceneObject& Object(const std::string& name, SceneObject* parent, bool active = true) const
+    {
+        SceneObject& object = parent ? parent->CreateChild(name) : _scene.CreateObject(name);
+        object.SetActive(active);
+        return object;
+    }
+
+    template <class Widget>
+    Widget& Element(const std::string& name, Rect bounds, SceneObject& parent) const
+    {
+        auto& widget = Object(name, &parent).AddComponent<Widget>();
+        widget.SetBounds(bounds);
+        return widget;
+    }
+
+    platform::TextLabel& Label(const std::string& name, const std::string& text, Rect bounds, float size, Color colour, SceneObject& parent,
+        platform::TextAlignment alignment = platform::TextAlignment::Center) const
+    {
+        auto& label = Element<platform::TextLabel>(name, bounds, parent);
+        label.SetText(text);
+        label.SetFontSize(size);
+        label.SetColor(colour);
+        label.SetAlignment(alignment);
+        return label;
+    }
+
+    platform::Image& Picture(const std::string& name, const std::string& sprite, Rect bounds, SceneObject& parent) const
+    {
+        auto& image = Element<platform::Image>(name, bounds, parent);
+        image.SetSprite(_store.LoadSprite(sprite));
+        return image;
+    }
+
+    platform::Image& Fill(const std::string& name, Color colour, Rect bounds, SceneObject& parent) const
+    {
+        auto& image = Element<platform::Image>(name, bounds, parent);
+        image.SetColor(colour);
+        return image;
+    }
+
+    // A button with the interface's look and a white caption over it.
+    platform::Button& CaptionedButton(const std::string& name, const std::string& caption, Rect bounds, SceneObject& parent, float size = 48) const
+    {
+        auto look = [&](const char* sprite) { return platform::Button::Look{_store.LoadSprite(std::string("Sprites/Interface/") + sprite), White}; };
+        auto& button = Element<platform::Button>(name, bounds, parent);
+        button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
+        Label("Caption", caption, bounds, size, White, button.Owner());
+        return button;
+    }
+
+    // A panel's dimmed screen and its sheet.
+    void Sheet(SceneObject& panel) const
+    {
+        Fill("Dim", Dim, Canvas, panel);
+        Picture("Sheet", "Sprites/Interface/panel", PanelBounds, panel);
+    }
+
+    std::vector<platform::Image*> IconRow(const std::string& name, const std::string& sprite, float top, SceneObject& parent) const
+    {
+        SceneObject& row = Object(name, &parent);
+        std::vector<platform::Image*> icons;
+        for (int i = 0; i < IconsPerRow; ++i)
+            icons.push_back(&Picture("Icon" + std::to_string(i), sprite, {HudLeft + IconStep * static_cast<float>(i), top, IconSize, IconSize}, row));
+        return icons;
+    }
+
+private:
+    platform::Scene& _scene;
+    platform::ResourceStore& _store;
+};
+
+// The buttons of the level's own screens, for the component that binds them.
+struct LevelButtons {
+    platform::Button* PauseOpen = nullptr;
+    platform::Button* PauseClose = nullptr;
+    platform::Button* InfoOpen = nullptr;
+    platform::Button* InfoClose = nullptr;
+    platform::Button* BackToMenu = nullptr;
+    platform::Button* EndingClose = nullptr;
+};
+
+struct World {
+    Main::Other::SmoothFollow* SmoothFollow = nullptr;
+    SceneObject* BackgroundContainer = nullptr;
+    platform::Template SegmentTemplate;
+    Main::Other::Blackout* Blackout = nullptr;
+};
+
+World LayOutWorld(const Builder& build)
+{
+    World world;
+    SceneObject& camera = build.Object("Main Camera", nullptr);
+    camera.AddComponent<platform::Camera>().SetBackgroundColor(SkyColour);
+    world.SmoothFollow = &camera.AddComponent<Main::Other::SmoothFollow>(CameraOffset);
+
+    world.BackgroundContainer = &build.Object("Background", nullptr);
+    world.SegmentTemplate = platform::Template{"BackgroundSegment", [](SceneObject& segment) {
+                                                    segment.AddComponent<platform::SpriteRenderer>().SetLayer(platform::SortingLayer::Background);
+                                                }};
+
+    SceneObject& blackout = build.Object("Blackout", nullptr);
+    blackout.SetLocalScale(BlackoutScale);
+    auto& sprite = blackout.AddComponent<platform::SpriteRenderer>();
+    sprite.SetSprite(build.Store().LoadSprite("Sprites/Effects/blackout"));
+    sprite.SetLayer(platform::SortingLayer::Effects);
+    sprite.SetColor({1, 1, 1, 0});
+    world.Blackout = &blackout.AddComponent<Main::Other::Blackout>(BlackoutFadeSeconds, std::vector<platform::SpriteRenderer*>{&sprite});
+    return world;
+}
+
+struct Hud {
+    platform::TextLabel* Title = nullptr;
+    Main::Other::CountdownTimer* Countdown = nullptr;
+};
+
+Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
+{
+    Hud hud;
+    SceneObject& root = build.Object("Hud", &screens);
+    hud.Title = &build.Label("Title", "", TitleBounds, 52, Ink, root);
+
+    SceneObject& lives = build.Object("Lives", &root);
+    const auto livesIcons = build.IconRow("Icons", "Sprites/Interface/icon-lives", LivesTop, lives);
+    lives.AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{.HealthImages = livesIcons,
+        .HealthFull = build.Store().LoadSprite("Sprites/Interface/icon-lives"),
+        .HealthLost = build.Store().LoadSprite("Sprites/Interface/icon-lives-lost")});
+    // The timer shows and hides its text's own object.
+    auto& timerText = build.Label("NextLife", "", HealthTimerBounds, 40, Ink, lives, platform::TextAlignment::Left);
+    lives.AddComponent<Main::UI::HealthRecoverTimer>(timerText);
+
+    SceneObject& attempts = build.Object("Attempts", &root);
+    attempts.AddComponent<Main::UI::AttemptsDisplay>(Main::UI::AttemptsDisplay::Parts{
+        .AttemptsImages = build.IconRow("Icons", "Sprites/Interface/icon-attempts", AttemptsTop, attempts),
+        .AttemptFull = build.Store().LoadSprite("Sprites/Interface/icon-attempts"),
+        .AttemptLost = build.Store().LoadSprite("Sprites/Interface/icon-attempts-lost")});
+
+    SceneObject& balance = build.Object("Balance", &root);
+    build.Picture("Icon", "Sprites/Interface/icon-coins", {HudLeft, BalanceTop, IconSize, IconSize}, balance);
+    auto& balanceText = build.Label("Amount", "", BalanceTextBounds, 48, Ink, balance, platform::TextAlignment::Left);
+    balance.AddComponent<Main::UI::BalanceDisplay>(balanceText);
+
+    buttons.InfoOpen = &build.CaptionedButton("HelpButton", "?", HelpButtonBounds, root, 64);
+    buttons.PauseOpen = &build.CaptionedButton("PauseButton", "II", PauseButtonBounds, root, 56);
+
+    // Hidden until a resume counts down.
+    SceneObject& countdown = build.Object("Countdown", &screens);
+    auto& countdownText = build.Label("Seconds", "", CountdownBounds, 280, CountdownColour, countdown);
+    hud.Countdown = &countdown.AddComponent<Main::Other::CountdownTimer>(countdownText, nullptr);
+    countdown.SetActive(false);
+    return hud;
+}
+
+Panels::InfoPanel& LayOutHelpPanel(const Builder& build, SceneObject& panels, LevelButtons& buttons)
+{
+    SceneObject& panel = build.Object("InfoPanel", &panels);
+    build.Sheet(panel);
+    build.Label("Title", "Как играть", PanelTitleBounds, 60, Accent, panel);
+    std::vector<SceneObject*> pages;
+    for (std::size_t i = 0; i < std::size(HelpPages); ++i) {
+        SceneObject& page = build.Object("Page" + std::to_string(i + 1), &panel);
+        build.Label("Text", HelpPages[i], PanelTextBounds, 44, Ink, page);
+        pages.push_back(&page);
+    }
+    auto& previous = build.CaptionedButton("PreviousPage", "Назад", {560, 640, 380, 110}, panel);
+    auto& next = build.CaptionedButton("NextPage", "Далее", {980, 640, 380, 110}, panel);
+    buttons.InfoClose = &build.CaptionedButton("CloseButton", "Закрыть", {760, 780, 400, 110}, panel);
+    auto& help = panel.AddComponent<Panels::InfoPanel>(Panels::InfoPanel::Parts{.NextPageButton = &next, .PreviousPageButton = &previous, .Pages = pages});
+    panel.SetActive(false);
+    return help;
+}
+
+Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, LevelButtons& buttons)
+{
+    SceneObject& panel = build.Object("PausePanel", &panels);
+    build.Sheet(panel);
+    build.Label("Title", "Пауза", PanelTitleBounds, 72, Accent, panel);
+    buttons.PauseClose = &build.CaptionedButton("ResumeButton", "Продолжить", PanelMiddleButton, panel);
+    buttons.BackToMenu = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
+    auto& pause = panel.AddComponent<Panels::PausePanel>();
+    panel.SetActive(false);
+    return pause;
+}
+
+Panels::EndingPanel& LayOutEndingPanel(const Builder& build, SceneObject& panels, LevelButtons& buttons)
+{
+    SceneObject& panel = build.Object("EndingPanel", &panels);
+    build.Sheet(panel);
+    build.Label("Title", "Все уровни пройдены!", PanelTitleBounds, 60, Accent, panel);
+    build.Label("Text", "Спасибо, что играли с Morvane. Оцените игру и следите за новостями бренда.", {590, 335, 740, 130}, 40, Ink, panel);
+    auto& googlePlay = build.CaptionedButton("GooglePlayButton", "Google Play", {560, 490, 380, 110}, panel);
+    auto& appStore = build.CaptionedButton("AppStoreButton", "App Store", {980, 490, 380, 110}, panel);
+    auto& telegram = build.CaptionedButton("TelegramButton", "Telegram", {560, 630, 800, 110}, panel);
+    googlePlay.Owner().AddComponent<UrlOpenButton>(googlePlay, GooglePlayUrl, false);
+    appStore.Owner().AddComponent<UrlOpenButton>(appStore, AppStoreUrl, false);
+    telegram.Owner().AddComponent<UrlOpenButton>(telegram, TelegramUrl, false);
+    buttons.EndingClose = &build.CaptionedButton("CloseButton", "Закрыть", {760, 780, 400, 110}, panel);
+    auto& ending = panel.AddComponent<Panels::EndingPanel>(
+        Panels::EndingPanel::Parts{.GooglePlayButton = &googlePlay, .AppStoreButton = &appStore, .TelegramButton = &telegram});
+    panel.SetActive(false);
+    return ending;
+}
+
+// ---- The end-of-level screen ------------------------------------------------------------
+// Its panel is opened alone by the hub when a level ends; its content (coins of the run, best
+// coins against the level's coins, attempts, the stage's background and progress bar, and the
+// restart, next-level and menu buttons) goes under this object. Until that screen is laid out
+// here, the object carries a bare panel, so the hub has something to open.
+Panels::SwitchablePanel& LayOutEndLevelScreen(const Builder& build, SceneObject& panels)
+{
+    SceneObject& panel = build.Object(std::string(EndLevelPanelName), &panels);
+    build.Sheet(panel);
+    auto& endLevel = panel.AddComponent<Panels::SwitchablePanel>();
+    panel.SetActive(false);
+    return endLevel;
+}
+
+// ---- The level's buttons ----------------------------------------------------------------
+// The component that binds the level's buttons (help, pause, back to menu, restart, next
+// level, closing the ending panel) and opens the end-of-level screen goes on this object; the
+// buttons it binds are the ones laid out above, and the end-of-level screen's own.
+void LayOutMainSceneButtons(const Builder& build, SceneObject& screens, const LevelButtons& /*buttons*/)
+{
+    build.Object(std::string(MainSceneButtonsName), &screens);
+}
+// ------------------------------------------------------------------------------------------
+
+Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& screens)
+{
+    SceneObject& popups = build.Object("Popups", &screens);
+    SceneObject& background = build.Object("PopupBackground", &popups);
+    build.Fill("Dim", Dim, Canvas, background);
+    background.SetActive(false);
+
+    SceneObject& popup = build.Object("PromoCodeInfoPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", {460, 60, 1000, 960}, popup);
+    build.Label("Title", "Вы нашли промокод!", {510, 150, 900, 90}, 56, Ink, popup);
+    // The code's button lies under its text, unseen: the text is what the player presses.
+    auto& codeButton = build.Element<platform::Button>("CodeButton", {510, 290, 900, 100}, popup);
+    codeButton.SetLooks({nullptr, {1, 1, 1, 0}}, {nullptr, {0.2f, 0.5f, 0.9f, 0.15f}}, {nullptr, {1, 1, 1, 0}});
+    auto& code = build.Label("Code", "", {510, 290, 900, 100}, 72, Accent, popup);
+    auto& description = build.Label("Description", "", {510, 400, 900, 110}, 44, Ink, popup);
+    auto& picture = build.Element<platform::Image>("Picture", {525, 520, 870, 232}, popup);
+    auto& expireDate = build.Label("ExpireDate", "", {510, 770, 900, 60}, 40, Ink, popup);
+    auto& copy = build.CaptionedButton("CopyButton", "Копировать", {540, 860, 400, 110}, popup);
+    auto& close = build.CaptionedButton("CloseButton", "Закрыть", {980, 860, 400, 110}, popup);
+    auto& promoCode = popup.AddComponent<Popups::PromoCodeInfoPopup>(Popups::PromoCodeInfoPopup::Parts{.PromoCodeLabel = &code,
+        .Description = &description,
+        .ExpireDate = &expireDate,
+        .PromoCodeImage = &picture,
+        .LabelButton = &codeButton,
+        .CopyButton = &copy});
+    popup.SetActive(false);
+
+    return build.Object("PopupsHub", &popups)
+        .AddComponent<Popups::MainScenePopupsHub>(
+            Popups::MainScenePopupsHub::Parts{.PopupBackground = &background, .PromoCodeInfoPopup = &promoCode, .PopupCloseButtons = {&close}});
+}
+
+struct Failure {
+    SceneObject* Panel = nullptr;
+    platform::Button* BackToMenu = nullptr;
+};
+
+// Shown instead of the level's screens when the level cannot be opened.
+Failure LayOutFailure(const Builder& build)
+{
+    Failure failure;
+    SceneObject& panel = build.Object("LevelFailedPanel", nullptr);
+    build.Sheet(panel);
+    build.Label("Title", "Уровень недоступен", PanelTitleBounds, 60, Accent, panel);
+    build.Label("Text", FailureText, PanelTextBounds, 44, Ink, panel);
+    failure.BackToMenu = &build.CaptionedButton("MenuButton", "В меню", {760, 770, 400, 120}, panel);
+    panel.SetActive(false);
+    failure.Panel = &panel;
+    return failure;
+}
+
+} // namespace
+
+void LayOutMainScene(platform::Scene& scene)
+{
+    const Builder build(scene);
+    const World world = LayOutWorld(build);
+
+    // The interface, drawn in this order: displays, countdown, panels, popups.
+    SceneObject& screens = build.Object(std::string(LevelScreensName), nullptr);
+    LevelButtons buttons;
+    const Hud hud = LayOutHud(build, screens, buttons);
+    SceneObject& panels = build.Object("Panels", &screens);
+    Panels::SwitchablePanel& endLevel = LayOutEndLevelScreen(build, panels);
+    Panels::InfoPanel& help = LayOutHelpPanel(build, panels, buttons);
+    Panels::PausePanel& pause = LayOutPausePanel(build, panels, buttons);
+    Panels::EndingPanel& ending = LayOutEndingPanel(build, panels, buttons);
+    build.Object("PanelsHub", &panels)
+        .AddComponent<Panels::MainScenePanelsHub>(
+            Panels::MainScenePanelsHub::Parts{.EndLevelPanel = &endLevel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
+    Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens);
+    LayOutMainSceneButtons(build, screens, buttons);
+    const Failure failure = LayOutFailure(build);
+
+    // Last: its creation builds the level, once every other part of the scene exists.
+    build.Object("MainSceneBootStrap", nullptr)
+        .AddComponent<Infrastructure::MainSceneBootStrap>(Infrastructure::MainSceneBootStrap::Parts{
+            .Label = hud.Title,
+            .SmoothFollow = world.SmoothFollow,
+            .SegmentTemplate = world.SegmentTemplate,
+            .BackgroundContainerTransform = world.BackgroundContainer,
+            .Blackout = world.Blackout,
+            .MainScenePopupsHub = &popups,
+            .CountdownTimer = hud.Countdown,
+            .LevelScreens = &screens,
+            .FailurePanel = failure.Panel,
+            .BackToMenuButton = failure.BackToMenu,
+        });
+}
+
+} // namespace Source::Scripts::Scenes
