@@ -26,11 +26,9 @@ void GlobalRef::Reset()
 {
     if (!_ref)
         return;
-    try {
-        JavaThread::Environment(_vm)->DeleteGlobalRef(_ref);
-    } catch (...) {
-        // The VM has ended, and its references with it.
-    }
+    // Without an environment the VM has ended (a process at its exit), and its references with it.
+    if (JNIEnv* env = JavaThread::EnvironmentIfAny(_vm))
+        env->DeleteGlobalRef(_ref);
     _ref = nullptr;
 }
 

@@ -33,18 +33,28 @@ private:
 
 } // namespace
 
-JNIEnv* JavaThread::Environment(JavaVM* vm)
+JNIEnv* JavaThread::EnvironmentIfAny(JavaVM* vm) noexcept
 {
     if (!vm)
-        throw HostBridgeError("There is no Java VM in this process");
+        return nullptr;
     JNIEnv* env = nullptr;
     const jint state = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (state == JNI_OK)
         return env;
     if (state != JNI_EDETACHED || AttachThread(vm, &env) != JNI_OK)
-        throw HostBridgeError("Cannot attach this thread to the Java VM");
+        return nullptr;
     thread_local Attachment attachment;
     attachment.Remember(vm);
+    return env;
+}
+
+JNIEnv* JavaThread::Environment(JavaVM* vm)
+{
+    if (!vm)
+        throw HostBridgeError("There is no Java VM in this process");
+    JNIEnv* env = EnvironmentIfAny(vm);
+    if (!env)
+        throw HostBridgeError("Cannot attach this thread to the Java VM");
     return env;
 }
 

@@ -10,6 +10,9 @@ namespace platform::jni {
 class JavaThread {
 public:
     static JNIEnv* Environment(JavaVM* vm);
+    // The same without throwing: null when the VM cannot serve the thread (it has ended, or the
+    // thread is one of the VM's own that Java code never runs on).
+    static JNIEnv* EnvironmentIfAny(JavaVM* vm) noexcept;
 };
 
 } // namespace platform::jni
