@@ -12,7 +12,7 @@
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/ICoinsCollectService.h"
 #include "progress/LocalSaveLoadService.h"
-#include "support/ScriptedPlayer.h"
+#include "tools/levels/ScriptedPlayer.h"
 
 using namespace Source::Scripts;
 
@@ -59,7 +59,7 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
         return static_cast<std::int32_t>(std::ranges::count_if(coins, [](const auto& coin) { return !coin->Owner().IsActiveSelf(); }));
     };
     ASSERT_EQ(coinsHidden(), 0);
-    ScriptedPlayer player(*run.Map());
+    Levels::ScriptedPlayer player(*run.Map());
     ASSERT_GE(player.HazardCount(), 4u) << "three rocks and a gap";
     auto& popup = *run.Find("LevelScreens/Popups/PromoCodeInfoPopup");
     auto& closePopup = *run.Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");

@@ -9,7 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 
-namespace Morvane::Tests {
+namespace Morvane::Levels {
 
 // A player who looks ahead along the built map: every obstacle (a rock, or the hazard at the
 // bottom of a gap in the ground) is the stretch of x its colliders cover, and a jump taken when
@@ -37,6 +37,14 @@ public:
                     Add(at.x + (box.center.x - box.size.x / 2) * scale.x, at.x + (box.center.x + box.size.x / 2) * scale.x);
             }
         }
+        std::ranges::sort(_hazards, {}, &Hazard::left);
+    }
+
+    // A stretch to jump over that is no obstacle: a step up in the ground, which the character
+    // cannot run up.
+    void AddJump(float left, float right)
+    {
+        Add(left, right);
         std::ranges::sort(_hazards, {}, &Hazard::left);
     }
 
@@ -83,4 +91,4 @@ private:
     std::size_t _next = 0;
 };
 
-} // namespace Morvane::Tests
+} // namespace Morvane::Levels
