@@ -1,14 +1,13 @@
 // The desktop host: stands in for the brand's Android application. It gives the game the
 // host's values from its command line, a window (or none), sound, and the frame loop.
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 
-#include "app/GalleryScene.h"
 #include "app/HostOptions.h"
-#include "core/AssetsProviding/AssetsProvider.h"
-#include "gameplay/Services/SoundService.h"
+#include "core/Game.h"
 #include "platform/Engine.h"
 #include "platform/HostBridge.h"
 #include "platform/Log.h"
@@ -27,6 +26,11 @@
 namespace {
 
 using morvane::host::HostOptions;
+
+// How long the end of the run waits for a progress save: longer than the back-end client's two
+// requests of a save at their time-out (30 s each), so a save whose requests hang still writes
+// the local file after them.
+constexpr std::chrono::seconds SaveTimeLimit{65};
 
 void InstallHostBridge(const HostOptions& options, platform::Engine& engine)
 {
@@ -84,12 +88,9 @@ int Run(const HostOptions& options)
                 .fontFile = options.fontFile,
             });
 
-    auto assets = std::make_shared<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider>(engine.SharedResources());
-    auto sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, engine);
-    engine.Scenes().Register(0, "Gallery", [sound](platform::Scene& scene) { morvane::host::BuildGallery(scene, sound); });
-    engine.Scenes().LoadScene(0);
-    std::cout << "Morvane: the game's scenes are not built yet; showing the gallery of its sprites and widgets."
-              << (options.headless ? " (headless)" : "") << std::endl;
+    // Declared after the engine: the game's services go before the engine does.
+    Source::Scripts::Infrastructure::Game game(engine, {.ExtraCaFile = options.caFile, .Preferences = nullptr});
+    game.Start();
 
     // Without a display there is no vertical sync to follow: a headless host keeps 60 frames a
     // second unless the game asks for another rate, or runs unpaced for simulation.
@@ -110,6 +111,16 @@ int Run(const HostOptions& options)
             window->RequestScreenshot(options.screenshot);
         engine.Frame(nextFrameSeconds());
     }
+
+    // The window closed, Escape, the game's quit or the last frame asked for: the scene is left as
+    // a player leaving it would (a level that runs ends and its progress is saved), and a save on
+    // its way to the back end or the file is given its frames to finish.
+    game.Leave();
+    const auto giveUpAt = std::chrono::steady_clock::now() + SaveTimeLimit;
+    while (game.IsSaving() && std::chrono::steady_clock::now() < giveUpAt)
+        engine.Frame(nextFrameSeconds());
+    if (game.IsSaving())
+        platform::Log::Error("The progress save did not finish before the game ended");
     platform::HostBridge::Install(nullptr);
     if (window && !options.screenshot.empty() && window->ScreenshotWritten() != true) {
         std::cerr << "morvane: the screenshot '" << options.screenshot << "' was not written\n";

@@ -24,6 +24,7 @@
 #include "screens/Panels/SwitchablePanel.h"
 #include "screens/Popups/MainScenePopupsHub.h"
 #include "screens/Popups/PromoCodeInfoPopup.h"
+#include "screens/Scenes/EndLevelScreenLayout.h"
 
 namespace Source::Scripts::Scenes {
 namespace {
@@ -293,27 +294,21 @@ Panels::EndingPanel& LayOutEndingPanel(const Builder& build, SceneObject& panels
     return ending;
 }
 
-// ---- The end-of-level screen ------------------------------------------------------------
-// Its panel is opened alone by the hub when a level ends; its content (coins of the run, best
-// coins against the level's coins, attempts, the stage's background and progress bar, and the
-// restart, next-level and menu buttons) goes under this object. Until that screen is laid out
-// here, the object carries a bare panel, so the hub has something to open.
-Panels::SwitchablePanel& LayOutEndLevelScreen(const Builder& build, SceneObject& panels)
+// ---- The end-of-level screen and the level's buttons --------------------------------------
+// Laid out by screens/Scenes/EndLevelScreenLayout: the end-of-level screen under the panels, and
+// after the popups the component that opens it and binds the level's buttons (help, pause, back
+// to menu, restart, next level, closing the ending panel), with the loading screen its scene
+// switches show.
+LevelScreenButtons ButtonsToBind(const LevelButtons& buttons)
 {
-    SceneObject& panel = build.Object(std::string(EndLevelPanelName), &panels);
-    build.Sheet(panel);
-    auto& endLevel = panel.AddComponent<Panels::SwitchablePanel>();
-    panel.SetActive(false);
-    return endLevel;
-}
-
-// ---- The level's buttons ----------------------------------------------------------------
-// The component that binds the level's buttons (help, pause, back to menu, restart, next
-// level, closing the ending panel) and opens the end-of-level screen goes on this object; the
-// buttons it binds are the ones laid out above, and the end-of-level screen's own.
-void LayOutMainSceneButtons(const Builder& build, SceneObject& screens, const LevelButtons& /*buttons*/)
-{
-    build.Object(std::string(MainSceneButtonsName), &screens);
+    return LevelScreenButtons{
+        .InfoOpen = buttons.InfoOpen,
+        .InfoClose = buttons.InfoClose,
+        .PauseOpen = buttons.PauseOpen,
+        .PauseClose = buttons.PauseClose,
+        .BackToMenu = {buttons.BackToMenu},
+        .EndingClose = buttons.EndingClose,
+    };
 }
 // ------------------------------------------------------------------------------------------
 
@@ -380,15 +375,15 @@ void LayOutMainScene(platform::Scene& scene)
     LevelButtons buttons;
     const Hud hud = LayOutHud(build, screens, buttons);
     SceneObject& panels = build.Object("Panels", &screens);
-    Panels::SwitchablePanel& endLevel = LayOutEndLevelScreen(build, panels);
+    const EndLevelScreen endLevel = LayOutEndLevelScreen(scene, panels);
     Panels::InfoPanel& help = LayOutHelpPanel(build, panels, buttons);
     Panels::PausePanel& pause = LayOutPausePanel(build, panels, buttons);
     Panels::EndingPanel& ending = LayOutEndingPanel(build, panels, buttons);
-    build.Object("PanelsHub", &panels)
-        .AddComponent<Panels::MainScenePanelsHub>(
-            Panels::MainScenePanelsHub::Parts{.EndLevelPanel = &endLevel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
+    auto& panelsHub = build.Object("PanelsHub", &panels)
+                          .AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{
+                              .EndLevelPanel = endLevel.Panel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
     Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens);
-    LayOutMainSceneButtons(build, screens, buttons);
+    LayOutLevelButtons(scene, screens, panelsHub, endLevel, ButtonsToBind(buttons));
     const Failure failure = LayOutFailure(build);
 
     // Last: its creation builds the level, once every other part of the scene exists.

@@ -65,11 +65,28 @@ HostRun RunHost(const std::vector<std::string>& arguments, bool display = true)
     return run;
 }
 
+// A token the game reads its player from; the game never checks its signature, the back end
+// would. Its payload is {"sub":"player-1"}.
+const std::string PlayerToken = "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0.eyJzdWIiOiJwbGF5ZXItMSJ9.c2ln";
+
+// The game run offline with a player and a data folder of its own: it shows its start-up.
+std::vector<std::string> OfflineGame(std::vector<std::string> arguments)
+{
+    // Removed when the tests end.
+    static const struct DataFolder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / ("morvane-host-data-" + std::to_string(getpid()));
+        ~DataFolder() { std::filesystem::remove_all(path); }
+    } data;
+    const std::vector<std::string> game{"--api-url", "http://127.0.0.1:9", "--token", PlayerToken, "--data-dir", data.path.string()};
+    arguments.insert(arguments.end(), game.begin(), game.end());
+    return arguments;
+}
+
 std::shared_ptr<platform::Texture> Screenshot(const std::string& window)
 {
-    const auto file = std::filesystem::temp_directory_path() / ("morvane-gallery-" + window + ".png");
+    const auto file = std::filesystem::temp_directory_path() / ("morvane-start-" + window + ".png");
     std::filesystem::remove(file);
-    EXPECT_EQ(RunHost({"--frames", "30", "--screenshot", file.string(), "--window", window}).exitCode, 0);
+    EXPECT_EQ(RunHost(OfflineGame({"--frames", "30", "--screenshot", file.string(), "--window", window})).exitCode, 0);
     std::ifstream stream(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     return platform::DecodeImage(bytes);
@@ -99,27 +116,36 @@ int DarkPixels(const platform::Texture& picture, int x0, int y0, int x1, int y1)
 
 } // namespace
 
-TEST(DesktopHostTest, TheGalleryShowsItsTextSpritesAndWidgetsOnTheCanvas)
+// The game starts in its start-up scene: the loading screen's sky and ground, the running
+// character and "Загрузка…" under it, drawn on the canvas scaled into the window.
+TEST(DesktopHostTest, TheGameStartsOnItsLoadingScreenDrawnOnTheCanvas)
 {
     const auto picture = Screenshot("1280x720");
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->Width(), 1280);
     ASSERT_EQ(picture->Height(), 720);
-    // The title (Russian, dark on the sky) is drawn across the top middle.
-    EXPECT_GT(DarkPixels(*picture, 200, 15, 1080, 70), 2000);
-    EXPECT_LT(DarkPixels(*picture, 200, 75, 300, 90), 50) << "and only there";
-    // A coin of the world: canvas (610, 660) is window (407, 440), gold.
-    const Pixel coin = At(*picture, 407, 440);
-    EXPECT_GT(coin.r, 200);
-    EXPECT_GT(coin.g, 150);
-    EXPECT_LT(coin.b, 130);
-    // The sound button's blue, at canvas (1680, 230).
-    const Pixel button = At(*picture, 1120, 153);
-    EXPECT_GT(button.b, 180);
-    EXPECT_LT(button.r, 100);
+    // The text (dark ink) across the middle below the character: canvas y 820 to 940.
+    EXPECT_GT(DarkPixels(*picture, 450, 555, 830, 620), 1500);
+    EXPECT_LT(DarkPixels(*picture, 100, 555, 400, 620), 20) << "and only there";
+    // The character stands on the ground in canvas (860, 560, 200, 200): not the sky's colour.
+    const Pixel sky = At(*picture, 640, 60);
+    EXPECT_GT(sky.b, 200);
+    EXPECT_LT(sky.r, 160);
+    auto unlikeSky = [&](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = At(*picture, x, y);
+                count += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 60;
+            }
+        return count;
+    };
+    EXPECT_GT(unlikeSky(573, 373, 706, 506), 3000);
+    EXPECT_LT(unlikeSky(200, 373, 333, 506), 10) << "the sky beside it is clear";
     // The ground fills the bottom of the canvas: no bars at this aspect ratio.
-    const Pixel soil = At(*picture, 640, 715);
-    EXPECT_GT(soil.r, 60);
+    const Pixel ground = At(*picture, 640, 715);
+    EXPECT_GT(ground.g, 120);
+    EXPECT_LT(ground.b, 100);
 }
 
 TEST(DesktopHostTest, AnotherAspectRatioIsLetterboxedWithBars)
@@ -179,6 +205,6 @@ TEST(DesktopHostTest, WithNoDisplayTheHostSaysSoInsteadOfDrawingNowhere)
 // unpaced for simulation; both end after the frames asked for.
 TEST(DesktopHostTest, HeadlessFramesRunPacedOrUnpaced)
 {
-    EXPECT_EQ(RunHost({"--headless", "--frames", "3"}).exitCode, 0);
-    EXPECT_EQ(RunHost({"--headless", "--unpaced", "--frames", "30"}).exitCode, 0);
+    EXPECT_EQ(RunHost(OfflineGame({"--headless", "--frames", "3"})).exitCode, 0);
+    EXPECT_EQ(RunHost(OfflineGame({"--headless", "--unpaced", "--frames", "30"})).exitCode, 0);
 }

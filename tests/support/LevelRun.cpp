@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/Levels/LevelsExtensions.h"
+#include "core/Services/ScenesService.h"
 #include "gameplay/Background/IBackgroundScrollService.h"
 #include "gameplay/Bonuses/IBonusBoxService.h"
 #include "gameplay/Bonuses/IBonusService.h"
@@ -93,6 +94,8 @@ void LevelRun::Start(std::shared_ptr<Progress::PlayerProgressData> startProgress
     container.RegisterSingle<Remote::IRemoteDataProvider>(remote);
     saveLoad = std::make_shared<Progress::LocalSaveLoadService>(SaveFileName(), _dataFolder);
     container.RegisterSingle<Progress::ISaveLoadService>(saveLoad);
+    // What the level's buttons switch scenes with.
+    container.RegisterSingle<Source::Scripts::Services::IScenesService>(std::make_shared<Source::Scripts::Services::ScenesService>(_engine));
     input = std::make_shared<Source::Scripts::Services::InputService>(_engine.Input());
     container.RegisterSingle<Source::Scripts::Services::IInputService>(input);
     cache = std::make_shared<Source::Scripts::Services::RuntimeCacheService>(progress, Source::Scripts::Services::GameMode::Default);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Preferences.h"
+
+namespace Source::Scripts::Infrastructure {
+
+// What the host hands the game at its start besides the host bridge's values.
+struct GameStartSettings {
+    // A certificate authority the back-end client trusts besides the system's (a development
+    // back end's); empty for none.
+    std::string ExtraCaFile;
+    // The device's preferences store, where the progress store keeps its sync flags. Whoever
+    // starts the game owns it: it must outlive the services of the run.
+    std::shared_ptr<platform::Preferences> Preferences;
+};
+
+} // namespace Source::Scripts::Infrastructure

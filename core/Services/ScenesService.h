@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Services/IScenesService.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+
+namespace Source::Scripts::Services {
+
+// The scene switcher: drops the scene-bound services, loads the new scene next to the old one
+// with its activation held back, shows it no sooner than 1.5 s of game time after the request,
+// and unloads the old scene last. Make it with std::make_shared: a switch holds it to its end.
+class ScenesService final : public IScenesService, public std::enable_shared_from_this<ScenesService> {
+public:
+    // The shortest switch, in seconds of game time, so the loading screen never just flickers.
+    static constexpr double MinimumLoadingSeconds = 1.5;
+    // Where a load whose activation is held back stops.
+    static constexpr float HeldBackProgress = 0.9f;
+
+    explicit ScenesService(platform::Engine& engine) : _engine(engine) {}
+
+    void LoadSceneAsync(SceneNames sceneName, Infrastructure::ICoroutineRunner& coroutineRunner,
+        platform::Handle<platform::SceneObject> loadingScreen) override;
+
+    // From the start of a switch until the old scene starts to unload.
+    bool IsLoading() const { return _isLoading; }
+
+    // Unregisters the services of the menu and of a level (skipping those not registered),
+    // which disposes the end-of-level service: a level that runs ends as a loss and saves.
+    static void CleanServices();
+
+private:
+    static platform::Routine LoadScene(std::shared_ptr<ScenesService> self, SceneNames sceneName);
+
+    platform::Engine& _engine;
+    bool _isLoading = false;
+};
+
+} // namespace Source::Scripts::Services

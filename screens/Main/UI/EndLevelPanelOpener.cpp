@@ -1,0 +1,58 @@
+#include "screens/Main/UI/EndLevelPanelOpener.h"
+
+#include "core/Levels/LevelsExtensions.h"
+#include "core/Services.h"
+#include "core/Services/IRuntimeCacheService.h"
+#include "platform/Engine.h"
+#include "remote/Services/StageRewardService.h"
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Main::UI {
+
+EndLevelPanelOpener::EndLevelPanelOpener(const Parts& parts)
+    : _panelsHub(Panels::Reference(parts.PanelsHub, "The end-of-level opener's panels hub")), _endLevelPanelOpenDelay(parts.EndLevelPanelOpenDelay)
+{
+}
+
+void EndLevelPanelOpener::OnFirstFrame()
+{
+    auto& services = Infrastructure::Services::Container();
+    _endLevelService = services.Single<Services::IEndLevelService>();
+    _coroutineRunner = services.Single<Infrastructure::ICoroutineRunner>();
+    _levelEnded = _endLevelService->LevelEnded().Subscribe([this](Levels::LevelResult) { OnLevelEnded(); });
+}
+
+void EndLevelPanelOpener::OnLevelEnded()
+{
+    if (_endLevelService->IsForceQuit())
+        return;
+    _coroutineRunner->StartCoroutine(OpenEndLevelPanel(Panels::Reference(*this), _endLevelPanelOpenDelay));
+}
+
+platform::Routine EndLevelPanelOpener::OpenEndLevelPanel(platform::Handle<EndLevelPanelOpener> self, float delay)
+{
+    co_await platform::WaitForSeconds(delay);
+    EndLevelPanelOpener* opener = self.Get();
+    if (!opener)
+        co_return;
+    Panels::MainScenePanelsHub* hub = opener->_panelsHub.Get();
+    if (!hub)
+        co_return;
+    hub->OpenEndLevelPanel();
+    if (opener->HasCompletedTheGame())
+        hub->OpenEndingPanel();
+}
+
+bool EndLevelPanelOpener::HasCompletedTheGame() const
+{
+    const auto runtimeCacheService = Infrastructure::Services::Container().Single<Scripts::Services::IRuntimeCacheService>();
+    if (!Remote::Services::StageRewardService::IsStageCompleted(*runtimeCacheService, nullptr, GetEngine().Resources()))
+        return false;
+    const auto lastStage = Levels::LevelsExtensions::GetLastStage();
+    if (!lastStage->LevelData || lastStage->LevelData->empty())
+        return false;
+    const OptionalString& lastLevelId = lastStage->LevelData->back()->Id;
+    return lastLevelId && runtimeCacheService->LastOpenedLevelId() == lastLevelId;
+}
+
+} // namespace Source::Scripts::Main::UI

@@ -1,0 +1,135 @@
+#include "screens/Main/UI/MainSceneButtons.h"
+
+#include "core/Levels/LevelsExtensions.h"
+#include "core/Services.h"
+#include "core/Services/MainSceneData.h"
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Main::UI {
+
+using Levels::LevelsExtensions;
+
+MainSceneButtons::MainSceneButtons(const Parts& parts)
+    : _loadingScreen(Panels::Reference(parts.LoadingScreen, "The level's loading screen"))
+    , _mainScenePanelsHub(Panels::Reference(parts.MainScenePanelsHub, "The level buttons' panels hub"))
+    , _infoPanelOpenButtons(Handles(parts.InfoPanelOpenButtons))
+    , _infoPanelCloseButtons(Handles(parts.InfoPanelCloseButtons))
+    , _pausePanelOpenButtons(Handles(parts.PausePanelOpenButtons))
+    , _pausePanelCloseButtons(Handles(parts.PausePanelCloseButtons))
+    , _backToMenuButtons(Handles(parts.BackToMenuButtons))
+    , _restartButtons(Handles(parts.RestartButtons))
+    , _nextLevelButtons(Handles(parts.NextLevelButtons))
+    , _endingPanelCloseButtons(Handles(parts.EndingPanelCloseButtons))
+{
+}
+
+MainSceneButtons::Buttons MainSceneButtons::Handles(const std::vector<platform::Button*>& buttons)
+{
+    Buttons handles;
+    for (platform::Button* button : buttons)
+        if (button)
+            handles.push_back(Panels::Reference(*button));
+    return handles;
+}
+
+template <class Action>
+void MainSceneButtons::Bind(const Buttons& buttons, Action action)
+{
+    for (const auto& handle : buttons)
+        if (platform::Button* button = handle.Get())
+            _clicks.push_back(button->OnClick().Subscribe(action));
+}
+
+void MainSceneButtons::OnActivate()
+{
+    _clicks.clear();
+    // Panel buttons reach the hub through its handle: a press after the hub is gone does nothing.
+    auto onHub = [hub = _mainScenePanelsHub](void (Panels::MainScenePanelsHub::*operation)()) {
+        return [hub, operation] {
+            if (Panels::MainScenePanelsHub* target = hub.Get())
+                (target->*operation)();
+        };
+    };
+    using Hub = Panels::MainScenePanelsHub;
+    Bind(_infoPanelOpenButtons, onHub(&Hub::OpenInfoPanel));
+    Bind(_infoPanelCloseButtons, onHub(&Hub::CloseInfoPanel));
+    Bind(_pausePanelOpenButtons, onHub(&Hub::OpenPausePanel));
+    Bind(_pausePanelCloseButtons, onHub(&Hub::ClosePausePanel));
+    Bind(_backToMenuButtons, [this] { LoadMenu(); });
+    Bind(_restartButtons, [this] { Restart(); });
+    Bind(_nextLevelButtons, [this] { LoadNextLevel(); });
+    Bind(_endingPanelCloseButtons, onHub(&Hub::CloseEndingPanel));
+}
+
+void MainSceneButtons::OnFirstFrame()
+{
+    auto& services = Infrastructure::Services::Container();
+    _healthService = services.Single<Scripts::Services::IHealthService>();
+    _endLevelService = services.Single<Services::IEndLevelService>();
+    _runtimeCacheService = services.Single<Scripts::Services::IRuntimeCacheService>();
+    _scenesService = services.Single<Scripts::Services::IScenesService>();
+    _levelEnded = _endLevelService->LevelEnded().Subscribe([this](Levels::LevelResult) { UpdateButtonStates(); });
+    UpdateButtonStates();
+}
+
+void MainSceneButtons::UpdateButtonStates()
+{
+    const bool hasHealth = _healthService->HasHealth();
+    for (const auto& handle : _restartButtons)
+        if (platform::Button* button = handle.Get())
+            button->SetInteractable(hasHealth);
+
+    const OptionalString& levelId = _runtimeCacheService->CurrentLevelId();
+    const bool isLast = LevelsExtensions::IsLastLevelOnStage(levelId);
+    const auto progress = _runtimeCacheService->PlayerProgress()->GetLevelProgressById(levelId.value_or(""));
+    const bool passed = progress && progress->IsPassed.value_or(false);
+    for (const auto& handle : _nextLevelButtons) {
+        platform::Button* button = handle.Get();
+        if (!button)
+            continue;
+        // Never into another stage: the last level of a stage has no next-level button.
+        if (isLast)
+            button->Owner().SetActive(false);
+        else
+            button->SetInteractable(passed && hasHealth);
+    }
+}
+
+void MainSceneButtons::LoadMenu()
+{
+    if (_scenesService)
+        _scenesService->LoadSceneAsync(Scripts::Services::SceneNames::MenuScene, *this, _loadingScreen);
+}
+
+void MainSceneButtons::Restart()
+{
+    if (!_runtimeCacheService)
+        return;
+    LoadLevel(LevelsExtensions::GetLeveById(_runtimeCacheService->CurrentLevelId()),
+        LevelsExtensions::GetStageById(_runtimeCacheService->CurrentStageId()));
+}
+
+void MainSceneButtons::LoadNextLevel()
+{
+    if (!_runtimeCacheService)
+        return;
+    const auto next = LevelsExtensions::GetNextLevel(_runtimeCacheService->CurrentLevelId());
+    if (!next)
+        return;
+    LoadLevel(next, LevelsExtensions::GetStageByLevelId(next->Id));
+}
+
+void MainSceneButtons::LoadLevel(const std::shared_ptr<Configs::LevelData>& level, const std::shared_ptr<Configs::StageData>& stage)
+{
+    if (!_scenesService || !level || !stage)
+        return;
+    auto mainSceneData = std::make_shared<Scripts::Services::MainSceneData>();
+    mainSceneData->LevelData = level;
+    mainSceneData->StartBackgroundSprite = stage->StartBackgroundSprite;
+    mainSceneData->BackgroundSpritesLoop = stage->BackgroundSpritesLoop;
+    mainSceneData->EndBackgroundSprite = stage->EndBackgroundSprite;
+    _runtimeCacheService->SetMainSceneData(std::move(mainSceneData));
+    _scenesService->LoadSceneAsync(Scripts::Services::SceneNames::MainScene, *this, _loadingScreen);
+}
+
+} // namespace Source::Scripts::Main::UI

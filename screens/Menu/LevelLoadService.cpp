@@ -1,0 +1,36 @@
+#include "screens/Menu/LevelLoadService.h"
+
+#include "core/Services/MainSceneData.h"
+
+namespace Source::Scripts::Menu {
+
+LevelLoadService::LevelLoadService(std::shared_ptr<Services::IHealthService> healthService,
+    std::shared_ptr<Services::IRuntimeCacheService> runtimeCacheService, std::shared_ptr<Services::IScenesService> scenesService,
+    LevelsPanel& levelsPanel, std::weak_ptr<Infrastructure::ICoroutineRunner> coroutineRunner, platform::Handle<platform::SceneObject> loadingScreen)
+    : _healthService(std::move(healthService))
+    , _runtimeCacheService(std::move(runtimeCacheService))
+    , _coroutineRunner(std::move(coroutineRunner))
+    , _scenesService(std::move(scenesService))
+    , _loadingScreen(std::move(loadingScreen))
+{
+    _levelPick = levelsPanel.OnLevelPick().Subscribe(
+        [this](std::shared_ptr<Configs::StageData> stage, std::shared_ptr<Configs::LevelData> level) { OnLevelPick(stage, level); });
+}
+
+void LevelLoadService::OnLevelPick(const std::shared_ptr<Configs::StageData>& stageData, const std::shared_ptr<Configs::LevelData>& level)
+{
+    if (!_healthService->HasHealth())
+        return;
+    const std::shared_ptr<Infrastructure::ICoroutineRunner> runner = _coroutineRunner.lock();
+    if (!runner || !stageData)
+        return;
+    auto mainSceneData = std::make_shared<Services::MainSceneData>();
+    mainSceneData->LevelData = level;
+    mainSceneData->StartBackgroundSprite = stageData->StartBackgroundSprite;
+    mainSceneData->BackgroundSpritesLoop = stageData->BackgroundSpritesLoop;
+    mainSceneData->EndBackgroundSprite = stageData->EndBackgroundSprite;
+    _runtimeCacheService->SetMainSceneData(std::move(mainSceneData));
+    _scenesService->LoadSceneAsync(Services::SceneNames::MainScene, *runner, _loadingScreen);
+}
+
+} // namespace Source::Scripts::Menu

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/ResourceStore.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+namespace Source::Scripts::Scenes {
+
+// Puts interface objects of one scene together on the 1920 x 1080 canvas: the scene layouts'
+// shared vocabulary. Each layout keeps its own positions, sizes, colours and texts.
+class CanvasBuilder {
+public:
+    explicit CanvasBuilder(platform::Scene& scene) : _scene(scene), _store(scene.GetEngine().Resources()) {}
+
+    platform::Scene& Scene() const { return _scene; }
+    platform::ResourceStore& Store() const { return _store; }
+
+    // An object under the parent, or a root of the scene without one.
+    platform::SceneObject& Object(const std::string& name, platform::SceneObject* parent, bool active = true) const
+    {
+        platform::SceneObject& object = parent ? parent->CreateChild(name) : _scene.CreateObject(name);
+        object.SetActive(active);
+        return object;
+    }
+
+    template <class Widget>
+    Widget& Element(const std::string& name, platform::Rect bounds, platform::SceneObject& parent) const
+    {
+        auto& widget = Object(name, &parent).AddComponent<Widget>();
+        widget.SetBounds(bounds);
+        return widget;
+    }
+
+    platform::TextLabel& Label(const std::string& name, const std::string& text, platform::Rect bounds, float size, platform::Color colour,
+        platform::SceneObject& parent, platform::TextAlignment alignment = platform::TextAlignment::Center) const
+    {
+        auto& label = Element<platform::TextLabel>(name, bounds, parent);
+        label.SetText(text);
+        label.SetFontSize(size);
+        label.SetColor(colour);
+        label.SetAlignment(alignment);
+        return label;
+    }
+
+    platform::Image& Picture(const std::string& name, const std::string& sprite, platform::Rect bounds, platform::SceneObject& parent) const
+    {
+        auto& image = Element<platform::Image>(name, bounds, parent);
+        image.SetSprite(_store.LoadSprite(sprite));
+        return image;
+    }
+
+    // A plain rectangle of colour. It takes pointers unless told not to, so a full-canvas one
+    // keeps taps from what lies beneath.
+    platform::Image& Fill(const std::string& name, platform::Color colour, platform::Rect bounds, platform::SceneObject& parent,
+        bool blocksPointers = true) const
+    {
+        auto& image = Element<platform::Image>(name, bounds, parent);
+        image.SetColor(colour);
+        image.SetRaycastTarget(blocksPointers);
+        return image;
+    }
+
+    // A button with the interface's look and a caption over it.
+    platform::Button& CaptionedButton(const std::string& name, const std::string& caption, platform::Rect bounds, platform::SceneObject& parent,
+        float size = 48, platform::Color captionColour = {1, 1, 1, 1}) const
+    {
+        auto look = [&](const char* sprite) { return platform::Button::Look{_store.LoadSprite(std::string("Sprites/Interface/") + sprite), {1, 1, 1, 1}}; };
+        auto& button = Element<platform::Button>(name, bounds, parent);
+        button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
+        Label("Caption", caption, bounds, size, captionColour, button.Owner());
+        return button;
+    }
+
+private:
+    platform::Scene& _scene;
+    platform::ResourceStore& _store;
+};
+
+} // namespace Source::Scripts::Scenes

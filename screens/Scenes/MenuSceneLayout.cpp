@@ -1,0 +1,491 @@
+#include "screens/Scenes/MenuSceneLayout.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/Levels/LevelsExtensions.h"
+#include "remote/ExitButton.h"
+#include "screens/Main/UI/BalanceDisplay.h"
+#include "screens/Main/UI/HealthDisplay.h"
+#include "screens/Main/UI/HealthRecoverTimer.h"
+#include "screens/Menu/AvailablePromoCodePopupOpener.h"
+#include "screens/Menu/LeaderboardPanel.h"
+#include "screens/Menu/LeaderboardPlaceIcon.h"
+#include "screens/Menu/LevelButton.h"
+#include "screens/Menu/LevelsPanel.h"
+#include "screens/Menu/MenuSceneBootStrap.h"
+#include "screens/Menu/MenuSceneButtons.h"
+#include "screens/Menu/PlayerLeaderboardView.h"
+#include "screens/Menu/PromoCodeView.h"
+#include "screens/Menu/PromoCodesPanel.h"
+#include "screens/Menu/TargetSlider.h"
+#include "screens/Panels/InfoPanel.h"
+#include "screens/Panels/MainPanel.h"
+#include "screens/Panels/MenuScenePanelsHub.h"
+#include "screens/Popups/AvailablePromoCodeInfoPopup.h"
+#include "screens/Popups/MenuScenePopupsHub.h"
+#include "screens/Popups/PromoCodeInfoPopup.h"
+#include "screens/Popups/RewardPopup.h"
+#include "screens/Scenes/CanvasBuilder.h"
+#include "screens/Scenes/LoadingScreenLayout.h"
+
+namespace Source::Scripts::Scenes {
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using platform::SceneObject;
+
+constexpr Rect Canvas{0, 0, 1920, 1080};
+constexpr Color Sky{0.53f, 0.81f, 0.92f, 1};
+constexpr Color Ink{0.1f, 0.12f, 0.2f, 1};
+constexpr Color White{1, 1, 1, 1};
+constexpr Color Accent{0.18f, 0.5f, 0.93f, 1};
+constexpr Color Dim{0, 0, 0, 0.6f};
+constexpr Color BoardColour{1, 1, 1, 0.85f};
+constexpr Color BarBack{0.2f, 0.2f, 0.25f, 0.6f};
+
+// The home view.
+constexpr Rect TitleBounds{0, 110, 1920, 170};
+constexpr Rect SubtitleBounds{0, 280, 1920, 70};
+constexpr float IconSize = 64;
+constexpr float IconStep = 72;
+constexpr float HudLeft = 40;
+constexpr float LivesTop = 30;
+constexpr float BalanceTop = 110;
+constexpr Rect NextLifeBounds{270, 30, 260, 64};
+constexpr Rect BalanceTextBounds{120, 110, 320, 64};
+constexpr Rect PlayBounds{660, 400, 600, 150};
+constexpr Rect PromoCodesBounds{660, 580, 600, 120};
+constexpr Rect HelpBounds{660, 730, 600, 120};
+constexpr Rect ExitBounds{660, 880, 600, 110};
+constexpr Rect BoardBounds{1400, 380, 480, 640};
+constexpr Rect BoardTitleBounds{1400, 390, 480, 70};
+constexpr float BoardRowTop = 470;
+constexpr float BoardRowHeight = 48;
+constexpr float OwnEntryTop = 966;
+constexpr const char* Title = "Морвейн";
+constexpr const char* Subtitle = "Бегите, прыгайте и собирайте промокоды Morvane";
+
+// The level list.
+constexpr Rect StageNameBounds{360, 50, 1200, 110};
+constexpr Rect BackBounds{40, 40, 240, 110};
+constexpr Rect PreviousStageBounds{60, 430, 150, 150};
+constexpr Rect NextStageBounds{1710, 430, 150, 150};
+constexpr int ButtonsPerRow = 5;
+constexpr float LevelButtonWidth = 260;
+constexpr float LevelButtonHeight = 240;
+constexpr float LevelButtonGap = 40;
+constexpr float LevelButtonsTop = 220;
+constexpr float LevelButtonsRowStep = 280;
+constexpr Rect MainFillBounds{460, 860, 1000, 50};
+constexpr Rect TargetFillBounds{460, 920, 1000, 16};
+constexpr Rect BarTextBounds{1480, 845, 220, 80};
+constexpr Rect BarCaptionBounds{460, 790, 1000, 60};
+constexpr Rect HintIconBounds{200, 830, 110, 110};
+constexpr Rect HintTextBounds{320, 850, 120, 70};
+constexpr float EnabledAlpha = 1;
+constexpr float DisabledAlpha = 0.35f;
+constexpr Color NumberEnabled{1, 1, 1, 1};
+constexpr Color NumberDisabled{0.55f, 0.57f, 0.62f, 1};
+
+// Panels and popups on a sheet.
+constexpr Rect SheetBounds{460, 110, 1000, 860};
+constexpr Rect SheetTitleBounds{510, 140, 900, 90};
+constexpr Rect PageTextBounds{540, 280, 840, 380};
+constexpr Rect SmallSheetBounds{560, 240, 800, 600};
+constexpr Rect SmallSheetTitleBounds{600, 270, 720, 90};
+
+const char* const HelpPages[] = {
+    "Выберите уровень и коснитесь экрана: герой побежит сам. Каждое касание — прыжок.",
+    "Задевая препятствие, вы теряете попытку; после трёх попыток уровень проигран и тратится жизнь.",
+    "Жизни восстанавливаются через час. Монеты и пройденные уровни открывают новые этапы.",
+    "В каждом этапе спрятан промокод Morvane. Найденные промокоды ждут вас в меню «Промокоды».",
+};
+
+Menu::TargetSlider& Bar(const CanvasBuilder& build, SceneObject& parent)
+{
+    SceneObject& bar = build.Object("TargetSlider", &parent);
+    build.Label("Caption", "Монеты этапа", BarCaptionBounds, 40, White, bar);
+    auto& mainFill = build.Element<platform::Slider>("MainFill", MainFillBounds, bar);
+    auto& targetFill = build.Element<platform::Slider>("TargetFill", TargetFillBounds, bar);
+    auto& text = build.Label("Value", "0%", BarTextBounds, 56, White, bar, platform::TextAlignment::Left);
+    return bar.AddComponent<Menu::TargetSlider>(Menu::TargetSlider::Parts{.MainFill = &mainFill, .TargetFill = &targetFill, .ValueText = &text});
+}
+
+struct HomeView {
+    Panels::MainPanel* Panel = nullptr;
+    platform::Button* Play = nullptr;
+    platform::Button* PromoCodes = nullptr;
+    platform::Button* Help = nullptr;
+};
+
+// One row of the leaderboard at the height given: place (a badge for the first three), name,
+// coins and energy.
+Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, const std::vector<std::shared_ptr<platform::Sprite>>& badges)
+{
+    auto label = [&](const char* name, Rect bounds, platform::TextAlignment alignment) -> platform::TextLabel& {
+        auto& text = row.CreateChild(name).AddComponent<platform::TextLabel>();
+        text.SetBounds(bounds);
+        text.SetFontSize(34);
+        text.SetColor(Ink);
+        text.SetAlignment(alignment);
+        return text;
+    };
+    auto& image = row.CreateChild("Badge").AddComponent<platform::Image>();
+    image.SetBounds({1420, top + 2, 44, 44});
+    image.SetRaycastTarget(false);
+    auto& place = label("Place", {1410, top, 66, BoardRowHeight}, platform::TextAlignment::Center);
+    auto& icon = row.AddComponent<Menu::LeaderboardPlaceIcon>(Menu::LeaderboardPlaceIcon::Parts{.Image = &image, .AlternativeText = &place, .PlaceSprites = badges});
+    return row.AddComponent<Menu::PlayerLeaderboardView>(Menu::PlayerLeaderboardView::Parts{
+        .LeaderboardPlaceIcon = &icon,
+        .NickNameText = &label("NickName", {1480, top, 260, BoardRowHeight}, platform::TextAlignment::Left),
+        .CoinsText = &label("Coins", {1740, top, 80, BoardRowHeight}, platform::TextAlignment::Right),
+        .EnergyText = &label("Energy", {1825, top, 45, BoardRowHeight}, platform::TextAlignment::Right),
+    });
+}
+
+std::vector<std::shared_ptr<platform::Sprite>> LeaderboardBadges(platform::ResourceStore& store)
+{
+    std::vector<std::shared_ptr<platform::Sprite>> badges;
+    for (int place = 1; place <= 3; ++place)
+        badges.push_back(store.LoadSprite("Sprites/Interface/place-" + std::to_string(place)));
+    return badges;
+}
+
+platform::Template LeaderboardRowTemplate(platform::ResourceStore& store)
+{
+    return {"PlayerLeaderboardView", [badges = LeaderboardBadges(store)](SceneObject& row) {
+                // Rows stack down the board in the order they are made.
+                const std::size_t index = row.Parent() ? row.Parent()->Children().size() - 1 : 0;
+                LayOutLeaderboardRow(row, BoardRowTop + BoardRowHeight * static_cast<float>(index), badges);
+            }};
+}
+
+HomeView LayOutHomeView(const CanvasBuilder& build)
+{
+    HomeView home;
+    SceneObject& root = build.Object("MainPanel", nullptr);
+    build.Fill("Sky", Sky, Canvas, root);
+    build.Picture("Backdrop", "Sprites/Backgrounds/stage-1/start", Canvas, root).SetRaycastTarget(false);
+    build.Label("Title", Title, TitleBounds, 150, Accent, root);
+    build.Label("Subtitle", Subtitle, SubtitleBounds, 48, Ink, root);
+
+    SceneObject& lives = build.Object("Lives", &root);
+    std::vector<platform::Image*> livesIcons;
+    for (int i = 0; i < 3; ++i)
+        livesIcons.push_back(&build.Picture("Icon" + std::to_string(i), "Sprites/Interface/icon-lives",
+            {HudLeft + IconStep * static_cast<float>(i), LivesTop, IconSize, IconSize}, lives));
+    lives.AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{.HealthImages = livesIcons,
+        .HealthFull = build.Store().LoadSprite("Sprites/Interface/icon-lives"),
+        .HealthLost = build.Store().LoadSprite("Sprites/Interface/icon-lives-lost")});
+    lives.AddComponent<Main::UI::HealthRecoverTimer>(build.Label("NextLife", "", NextLifeBounds, 40, Ink, lives, platform::TextAlignment::Left));
+    SceneObject& balance = build.Object("Balance", &root);
+    build.Picture("Icon", "Sprites/Interface/icon-coins", {HudLeft, BalanceTop, IconSize, IconSize}, balance);
+    balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "", BalanceTextBounds, 48, Ink, balance, platform::TextAlignment::Left));
+
+    home.Play = &build.CaptionedButton("PlayButton", "Играть", PlayBounds, root, 72);
+    home.PromoCodes = &build.CaptionedButton("PromoCodesButton", "Промокоды", PromoCodesBounds, root, 52);
+    home.Help = &build.CaptionedButton("HelpButton", "Как играть", HelpBounds, root, 52);
+    auto& exit = build.CaptionedButton("ExitButton", "Выход", ExitBounds, root, 48);
+    exit.Owner().AddComponent<Remote::ExitButton>(exit);
+
+    SceneObject& board = build.Object("LeaderboardPanel", &root);
+    build.Fill("Board", BoardColour, BoardBounds, board);
+    build.Label("Title", "Рейтинг", BoardTitleBounds, 48, Accent, board);
+    SceneObject& rows = build.Object("Rows", &board);
+    // The player's own entry below the board: the placeholder board does not fill it, so it
+    // stays hidden until the back end keeps a leaderboard.
+    SceneObject& ownEntry = build.Object("OwnEntry", &board);
+    Menu::PlayerLeaderboardView& own = LayOutLeaderboardRow(ownEntry, OwnEntryTop, LeaderboardBadges(build.Store()));
+    ownEntry.SetActive(false);
+    board.AddComponent<Menu::LeaderboardPanel>(Menu::LeaderboardPanel::Parts{
+        .CurrentPlayerLeaderboardView = &own, .RowTemplate = LeaderboardRowTemplate(build.Store()), .Container = &rows});
+
+    home.Panel = &root.AddComponent<Panels::MainPanel>();
+    return home;
+}
+
+struct LevelList {
+    Menu::LevelsPanel* Panel = nullptr;
+    platform::Button* Back = nullptr;
+};
+
+// Enough buttons for the largest stage of the catalogue.
+std::size_t LevelButtonCount()
+{
+    std::size_t count = 1;
+    for (const auto& stage : Main::Levels::LevelsExtensions::Stages())
+        if (stage && stage->LevelData)
+            count = std::max(count, stage->LevelData->size());
+    return count;
+}
+
+Menu::LevelButton& LayOutLevelButton(const CanvasBuilder& build, SceneObject& parent, std::size_t index)
+{
+    const std::size_t row = index / ButtonsPerRow;
+    const std::size_t column = index % ButtonsPerRow;
+    const float rowWidth = ButtonsPerRow * LevelButtonWidth + (ButtonsPerRow - 1) * LevelButtonGap;
+    const float x = (Canvas.width - rowWidth) / 2 + static_cast<float>(column) * (LevelButtonWidth + LevelButtonGap);
+    const float y = LevelButtonsTop + static_cast<float>(row) * LevelButtonsRowStep;
+    auto look = [&](const char* sprite) { return platform::Button::Look{build.Store().LoadSprite(std::string("Sprites/Interface/") + sprite), White}; };
+
+    auto& button = build.Element<platform::Button>("LevelButton" + std::to_string(index + 1), {x, y, LevelButtonWidth, LevelButtonHeight}, parent);
+    button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
+    SceneObject& root = button.Owner();
+    auto& number = build.Label("Number", std::to_string(index + 1), {x, y + 10, LevelButtonWidth, 130}, 110, NumberEnabled, root);
+    SceneObject& stats = build.Object("Stats", &root);
+    auto& group = stats.AddComponent<platform::CanvasGroup>();
+    build.Picture("CoinIcon", "Sprites/Interface/icon-coins", {x + 30, y + 148, 40, 40}, stats).SetRaycastTarget(false);
+    auto& coins = build.Label("Coins", "", {x + 78, y + 144, LevelButtonWidth - 90, 48}, 38, White, stats, platform::TextAlignment::Left);
+    build.Picture("AttemptsIcon", "Sprites/Interface/icon-attempts", {x + 30, y + 192, 40, 40}, stats).SetRaycastTarget(false);
+    auto& attempts = build.Label("Attempts", "", {x + 78, y + 188, LevelButtonWidth - 90, 48}, 38, White, stats, platform::TextAlignment::Left);
+    return root.AddComponent<Menu::LevelButton>(Menu::LevelButton::Parts{
+        .Button = &button,
+        .Label = &number,
+        .CoinsCollected = &coins,
+        .AttemptsUsed = &attempts,
+        .StatsCanvasGroup = &group,
+        .EnabledAlpha = EnabledAlpha,
+        .DisabledAlpha = DisabledAlpha,
+        .NumberEnabledColor = NumberEnabled,
+        .NumberDisabledColor = NumberDisabled,
+    });
+}
+
+LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popups::MenuScenePopupsHub& popups)
+{
+    LevelList list;
+    SceneObject& root = build.Object("LevelsPanel", &panels);
+    build.Fill("Sky", Sky, Canvas, root);
+    auto& background = build.Element<platform::Image>("Background", Canvas, root);
+    background.SetRaycastTarget(false);
+    auto& stageName = build.Label("StageName", "", StageNameBounds, 80, White, root);
+    list.Back = &build.CaptionedButton("BackButton", "Назад", BackBounds, root, 48);
+    auto& previous = build.CaptionedButton("PreviousStage", "<", PreviousStageBounds, root, 96);
+    auto& next = build.CaptionedButton("NextStage", ">", NextStageBounds, root, 96);
+
+    SceneObject& buttons = build.Object("LevelButtons", &root);
+    std::vector<Menu::LevelButton*> levelButtons;
+    for (std::size_t i = 0; i < LevelButtonCount(); ++i)
+        levelButtons.push_back(&LayOutLevelButton(build, buttons, i));
+
+    build.Fill("BarBack", BarBack, {440, 780, 1280, 180}, root, false);
+    Menu::TargetSlider& bar = Bar(build, root);
+
+    SceneObject& hint = build.Object("PromoCodeHint", &root);
+    auto& icon = build.Element<platform::Image>("Icon", HintIconBounds, hint);
+    auto& pointer = icon.Owner().AddComponent<platform::PointerEvents>();
+    auto& hintText = build.Label("Count", "0/1", HintTextBounds, 56, White, hint, platform::TextAlignment::Left);
+    auto& opener = hint.AddComponent<Menu::AvailablePromoCodePopupOpener>(Menu::AvailablePromoCodePopupOpener::Parts{
+        .MenuScenePopupsHub = &popups,
+        .PromoCodeText = &hintText,
+        .Icon = &icon,
+        .PointerEvents = &pointer,
+        .ActiveSprite = build.Store().LoadSprite("Sprites/Level/promo-box-closed"),
+        .InactiveSprite = build.Store().LoadSprite("Sprites/Level/promo-box-open"),
+    });
+
+    list.Panel = &root.AddComponent<Menu::LevelsPanel>(Menu::LevelsPanel::Parts{
+        .StageName = &stageName,
+        .Background = &background,
+        .LevelButtons = levelButtons,
+        .LevelButtonsContainer = &buttons,
+        .NextStageButton = &next,
+        .PreviousStageButton = &previous,
+        .TargetSlider = &bar,
+        .AvailablePromoCodePopupOpener = &opener,
+    });
+    root.SetActive(false);
+    return list;
+}
+
+struct Sheet {
+    SceneObject* Root = nullptr;
+    platform::Button* Close = nullptr;
+};
+
+Sheet LayOutSheet(const CanvasBuilder& build, SceneObject& panels, const std::string& name, const std::string& title, Rect closeBounds)
+{
+    Sheet sheet;
+    sheet.Root = &build.Object(name, &panels);
+    build.Fill("Dim", Dim, Canvas, *sheet.Root);
+    build.Picture("Sheet", "Sprites/Interface/panel", SheetBounds, *sheet.Root);
+    build.Label("Title", title, SheetTitleBounds, 64, Accent, *sheet.Root);
+    sheet.Close = &build.CaptionedButton("CloseButton", "Закрыть", closeBounds, *sheet.Root);
+    return sheet;
+}
+
+Panels::InfoPanel& LayOutHelp(const CanvasBuilder& build, SceneObject& panels, platform::Button*& close)
+{
+    const Sheet sheet = LayOutSheet(build, panels, "InfoPanel", "Как играть", {760, 830, 400, 110});
+    close = sheet.Close;
+    std::vector<SceneObject*> pages;
+    for (std::size_t i = 0; i < std::size(HelpPages); ++i) {
+        SceneObject& page = build.Object("Page" + std::to_string(i + 1), sheet.Root);
+        build.Label("Text", HelpPages[i], PageTextBounds, 46, Ink, page);
+        build.Label("Number", std::to_string(i + 1) + " / " + std::to_string(std::size(HelpPages)), {760, 660, 400, 60}, 36, Ink, page);
+        pages.push_back(&page);
+    }
+    auto& previous = build.CaptionedButton("PreviousPage", "Назад", {540, 700, 380, 110}, *sheet.Root);
+    auto& next = build.CaptionedButton("NextPage", "Далее", {1000, 700, 380, 110}, *sheet.Root);
+    auto& help = sheet.Root->AddComponent<Panels::InfoPanel>(
+        Panels::InfoPanel::Parts{.NextPageButton = &next, .PreviousPageButton = &previous, .Pages = pages});
+    sheet.Root->SetActive(false);
+    return help;
+}
+
+platform::Template PromoCodeRowTemplate(platform::ResourceStore& store)
+{
+    auto buttonLook = [&store](const char* sprite) { return platform::Button::Look{store.LoadSprite(std::string("Sprites/Interface/") + sprite), White}; };
+    const platform::Button::Look normal = buttonLook("button");
+    const platform::Button::Look pressed = buttonLook("button-pressed");
+    const platform::Button::Look disabled = buttonLook("button-disabled");
+    return {"PromoCodeView", [normal, pressed, disabled](SceneObject& row) {
+                // Rows stack down the list in the order they are made.
+                const float top = 250 + 120 * static_cast<float>(row.Parent() ? row.Parent()->Children().size() - 1 : 0);
+                auto label = [&](const char* name, Rect bounds, float size, platform::TextAlignment alignment) -> platform::TextLabel& {
+                    auto& text = row.CreateChild(name).AddComponent<platform::TextLabel>();
+                    text.SetBounds(bounds);
+                    text.SetFontSize(size);
+                    text.SetColor(Ink);
+                    text.SetAlignment(alignment);
+                    return text;
+                };
+                auto button = [&](const char* name, const char* caption, Rect bounds) -> platform::Button& {
+                    SceneObject& object = row.CreateChild(name);
+                    auto& added = object.AddComponent<platform::Button>();
+                    added.SetBounds(bounds);
+                    added.SetLooks(normal, pressed, disabled);
+                    auto& text = object.CreateChild("Caption").AddComponent<platform::TextLabel>();
+                    text.SetBounds(bounds);
+                    text.SetText(caption);
+                    text.SetFontSize(30);
+                    text.SetColor(White);
+                    return added;
+                };
+                // The code's button lies under its text, unseen: the text is what is pressed.
+                auto& codeButton = row.CreateChild("CodeButton").AddComponent<platform::Button>();
+                codeButton.SetBounds({510, top, 420, 100});
+                codeButton.SetLooks({nullptr, {1, 1, 1, 0}}, {nullptr, {0.2f, 0.5f, 0.9f, 0.15f}}, {nullptr, {1, 1, 1, 0}});
+                auto& code = label("Code", {510, top, 420, 60}, 44, platform::TextAlignment::Left);
+                auto& expireDate = label("ExpireDate", {510, top + 58, 420, 40}, 28, platform::TextAlignment::Left);
+                row.AddComponent<Menu::PromoCodeView>(Menu::PromoCodeView::Parts{
+                    .LabelButton = &codeButton,
+                    .Label = &code,
+                    .ExpireDate = &expireDate,
+                    .InfoButton = &button("InfoButton", "Подробнее", {950, top + 10, 160, 80}),
+                    .CopyButton = &button("CopyButton", "Копировать", {1125, top + 10, 160, 80}),
+                    .OpenLinkButton = &button("LinkButton", "В магазин", {1300, top + 10, 140, 80}),
+                });
+            }};
+}
+
+Menu::PromoCodesPanel& LayOutPromoCodes(const CanvasBuilder& build, SceneObject& panels, Popups::MenuScenePopupsHub& popups, platform::Button*& close)
+{
+    const Sheet sheet = LayOutSheet(build, panels, "PromoCodesPanel", "Мои промокоды", {760, 830, 400, 110});
+    close = sheet.Close;
+    build.Label("Hint", "Промокоды прячутся в коробках на уровнях. Найденные коды появятся здесь.", {540, 720, 840, 90}, 32, Ink,
+        *sheet.Root);
+    SceneObject& rows = build.Object("Rows", sheet.Root);
+    auto& pending = build.Label("Pending", "Загрузка…", {540, 400, 840, 80}, 44, Ink, *sheet.Root);
+    auto& panel = sheet.Root->AddComponent<Menu::PromoCodesPanel>(Menu::PromoCodesPanel::Parts{
+        .Container = &rows, .RowTemplate = PromoCodeRowTemplate(build.Store()), .MenuScenePopupsHub = &popups, .PendingText = &pending});
+    sheet.Root->SetActive(false);
+    return panel;
+}
+
+Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
+{
+    SceneObject& popups = build.Object("Popups", nullptr);
+    SceneObject& background = build.Object("PopupBackground", &popups);
+    build.Fill("Dim", Dim, Canvas, background);
+    background.SetActive(false);
+
+    SceneObject& details = build.Object("PromoCodeInfoPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", {460, 90, 1000, 900}, details);
+    build.Label("Title", "Ваш промокод", {510, 120, 900, 80}, 56, Ink, details);
+    auto& codeButton = build.Element<platform::Button>("CodeButton", {510, 210, 900, 100}, details);
+    codeButton.SetLooks({nullptr, {1, 1, 1, 0}}, {nullptr, {0.2f, 0.5f, 0.9f, 0.15f}}, {nullptr, {1, 1, 1, 0}});
+    auto& code = build.Label("Code", "", {510, 210, 900, 100}, 72, Accent, details);
+    auto& description = build.Label("Description", "", {510, 320, 900, 110}, 44, Ink, details);
+    auto& picture = build.Element<platform::Image>("Picture", {525, 440, 870, 232}, details);
+    auto& expireDate = build.Label("ExpireDate", "", {510, 690, 900, 70}, 40, Ink, details);
+    auto& copy = build.CaptionedButton("CopyButton", "Копировать", {540, 810, 400, 120}, details);
+    auto& closeDetails = build.CaptionedButton("CloseButton", "Закрыть", {980, 810, 400, 120}, details);
+    auto& promoCode = details.AddComponent<Popups::PromoCodeInfoPopup>(Popups::PromoCodeInfoPopup::Parts{
+        .PromoCodeLabel = &code, .Description = &description, .ExpireDate = &expireDate, .PromoCodeImage = &picture, .LabelButton = &codeButton,
+        .CopyButton = &copy});
+    details.SetActive(false);
+
+    // Shown while a finger rests on the level list's hint: it takes no taps of its own.
+    SceneObject& hint = build.Object("AvailablePromoCodeInfoPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", SmallSheetBounds, hint).SetRaycastTarget(false);
+    build.Label("Title", "Промокод рядом!", SmallSheetTitleBounds, 60, Accent, hint);
+    build.Label("Text", "В одном из уровней этого этапа спрятана коробка с промокодом Morvane. Найдите её!", {600, 400, 720, 300}, 44, Ink,
+        hint);
+    auto& hintPopup = hint.AddComponent<Popups::AvailablePromoCodeInfoPopup>();
+    hint.SetActive(false);
+
+    SceneObject& reward = build.Object("RewardPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", SmallSheetBounds, reward);
+    build.Label("Title", "Этап пройден!", SmallSheetTitleBounds, 60, Accent, reward);
+    build.Picture("Coin", "Sprites/Interface/icon-coins", {760, 420, 120, 120}, reward);
+    auto& amount = build.Label("Amount", "", {900, 410, 300, 140}, 110, Ink, reward, platform::TextAlignment::Left);
+    build.Label("Text", "монет в награду", {600, 560, 720, 70}, 44, Ink, reward);
+    auto& closeReward = build.CaptionedButton("CloseButton", "Забрать", {760, 690, 400, 120}, reward);
+    auto& rewardPopup = reward.AddComponent<Popups::RewardPopup>(Popups::RewardPopup::Parts{.RewardText = &amount, .CloseButton = &closeReward});
+    reward.SetActive(false);
+
+    return build.Object("PopupsHub", &popups)
+        .AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{
+            .PromoCodeInfoPopup = &promoCode,
+            .PopupBackground = &background,
+            .AvailablePromoCodeInfoPopup = &hintPopup,
+            .RewardPopup = &rewardPopup,
+            .PopupCloseButtons = {&closeDetails, &closeReward},
+        });
+}
+
+} // namespace
+
+void LayOutMenuScene(platform::Scene& scene)
+{
+    const CanvasBuilder build(scene);
+    // Drawn in this order: the home view, the panels over it, the popups, the loading screen.
+    const HomeView home = LayOutHomeView(build);
+    // The panels need the popups hub, which is drawn over them: their root comes first and is
+    // filled once the popups exist.
+    SceneObject& panels = build.Object("Panels", nullptr);
+    Popups::MenuScenePopupsHub& popups = LayOutPopups(build);
+    const LevelList levels = LayOutLevelList(build, panels, popups);
+    platform::Button* helpClose = nullptr;
+    Panels::InfoPanel& help = LayOutHelp(build, panels, helpClose);
+    platform::Button* promoCodesClose = nullptr;
+    Menu::PromoCodesPanel& promoCodes = LayOutPromoCodes(build, panels, popups, promoCodesClose);
+    auto& panelsHub = build.Object("PanelsHub", nullptr)
+                          .AddComponent<Panels::MenuScenePanelsHub>(Panels::MenuScenePanelsHub::Parts{
+                              .MainPanel = home.Panel, .InfoPanel = &help, .LevelsPanel = levels.Panel, .PromoCodesPanel = &promoCodes});
+    build.Object("MenuSceneButtons", nullptr)
+        .AddComponent<Menu::MenuSceneButtons>(Menu::MenuSceneButtons::Parts{
+            .InfoPanelOpenButtons = {home.Help},
+            .InfoPanelCloseButtons = {helpClose},
+            // The leaderboard is part of the home view: no button opens or closes it.
+            .LeaderboardPanelOpenButtons = {},
+            .LeaderboardPanelCloseButtons = {},
+            .LevelsPanelOpenButtons = {home.Play},
+            .LevelsPanelCloseButtons = {levels.Back},
+            .PromoCodesPanelOpenButtons = {home.PromoCodes},
+            .PromoCodesPanelCloseButtons = {promoCodesClose},
+            .PanelsHub = &panelsHub,
+        });
+    SceneObject& loading = LayOutLoadingScreen(scene, false);
+
+    build.Object("MenuSceneBootStrap", nullptr)
+        .AddComponent<Menu::MenuSceneBootStrap>(Menu::MenuSceneBootStrap::Parts{
+            .LevelsPanel = levels.Panel, .MenuScenePanelsHub = &panelsHub, .MenuScenePopupsHub = &popups, .LoadingScreen = &loading});
+}
+
+} // namespace Source::Scripts::Scenes

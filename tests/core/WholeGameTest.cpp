@@ -1,0 +1,195 @@
+// The whole game headless against the reference back end, as a player goes through it: start,
+// menu, the level list, the first level played to a win, the end-of-level screen, the next
+// level, back to the menu; then the same player offline, a level won on the device, and the
+// next start online bringing that progress to the back end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Services/IRuntimeCacheService.h"
+#include "gameplay/Levels/IEndLevelService.h"
+#include "gameplay/Levels/LevelMap.h"
+#include "gameplay/Motion/IJumpService.h"
+#include "gameplay/Pickups/ICoinsCollectService.h"
+#include "gameplay/Player/Player.h"
+#include "platform/desktop/DesktopHostBridge.h"
+#include "platform/engine/SystemClock.h"
+#include "platform/HostBridge.h"
+#include "platform/Preferences.h"
+#include "remote/AuthorizationService.h"
+#include "remote/RemoteConstants.h"
+#include "remote/RemoteDataProvider.h"
+#include "support/AwaitTask.h"
+#include "support/DevServerProcess.h"
+#include "support/HeadlessGame.h"
+#include "tools/levels/ScriptedPlayer.h"
+
+namespace Morvane::Tests {
+namespace {
+
+using namespace Source::Scripts;
+using Main::Levels::LevelResult;
+
+const std::string Offline = "http://127.0.0.1:9";
+
+class WholeGameTest : public ::testing::Test {
+protected:
+    ~WholeGameTest() override { Infrastructure::Services::Container().Clear(); }
+
+    void Start(const std::string& apiUrl)
+    {
+        game.Start({.apiUrl = apiUrl, .token = server.TokenFor("player-7"), .caFile = ""});
+        ASSERT_TRUE(game.RunUntilShown(1)) << "the menu";
+    }
+
+    // From the menu's home view to the level list, and the level of that number in the stage shown.
+    void PickLevel(int number)
+    {
+        ASSERT_TRUE(game.TapButton("MainPanel/PlayButton"));
+        ASSERT_TRUE(game.IsShown("Panels/LevelsPanel")) << "the level list";
+        ASSERT_TRUE(game.TapButton("Panels/LevelsPanel/LevelButtons/LevelButton" + std::to_string(number))) << "level " << number << " is open";
+        ASSERT_TRUE(game.RunUntilShown(2)) << "the level";
+    }
+
+    // The level shown played from its first tap to its end by a player who looks ahead for
+    // obstacles; promo code popups found on the way are closed.
+    std::optional<LevelResult> PlayToTheEnd()
+    {
+        auto& services = HeadlessGame::Container();
+        const auto endLevel = services.Single<Main::Services::IEndLevelService>();
+        const auto jump = services.Single<Main::Services::IJumpService>();
+        std::optional<LevelResult> result;
+        const platform::Subscription ended = endLevel->LevelEnded().Subscribe([&](LevelResult end) { result = end; });
+        const Main::Levels::LevelMap* map = nullptr;
+        const Main::Player::Player* character = nullptr;
+        for (const auto& root : game.engine->Scenes().ActiveScene()->Roots()) {
+            map = map ? map : root->GetComponentInChildren<Main::Levels::LevelMap>(true);
+            character = character ? character : root->GetComponentInChildren<Main::Player::Player>(true);
+        }
+        if (!map || !character)
+            return std::nullopt;
+        Morvane::Levels::ScriptedPlayer player(*map);
+        game.backend->Tap({960, 600});
+        game.Frame();
+        for (int frame = 0; frame < 60 * 120 && !result; ++frame) {
+            if (game.IsShown("LevelScreens/Popups/PromoCodeInfoPopup")) {
+                game.TapButton("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
+                continue;
+            }
+            if (player.ShouldJump(character->Owner().Position().x, jump->IsGrounded()))
+                game.backend->Tap({960, 600});
+            game.Frame();
+        }
+        return result;
+    }
+
+    std::int32_t RunCoins() const { return HeadlessGame::Container().Single<Main::Services::ICoinsCollectService>()->CollectedCoinsAmount(); }
+    std::shared_ptr<Progress::PlayerProgressData> Progress() const
+    {
+        return HeadlessGame::Container().Single<Services::IRuntimeCacheService>()->PlayerProgress();
+    }
+
+    // What the back end holds for the player, read with the game's own client.
+    struct BackEnd {
+        std::int32_t coins;
+        std::string lastOpened;
+        std::map<std::string, std::pair<std::int32_t, std::int32_t>> levels; // attempts, coins
+    };
+    BackEnd BackEndState()
+    {
+        platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(Remote::RemoteConstants::HostClass,
+            std::map<std::string, std::string>{{"GetApiUrl", server.BaseUrl()}, {"GetAppVersion", "92"}, {"GetUserToken", server.TokenFor("player-7")}},
+            nullptr));
+        platform::MainThreadDispatcher dispatcher;
+        const auto client = std::make_shared<Remote::RemoteDataProvider>(std::make_shared<Remote::AuthorizationService>(std::make_shared<platform::SystemClock>()));
+        const auto profile = Await(client->GetUserProfile(), dispatcher);
+        const auto levels = Await(client->GetLevelsList(), dispatcher);
+        platform::HostBridge::Install(nullptr);
+        BackEnd state{profile ? profile->Coins : -1, profile ? profile->LastOpenedLevelId.value_or("") : "", {}};
+        if (levels && levels->Levels)
+            for (const auto& level : *levels->Levels)
+                state.levels[level->InGameId.value_or("")] = {level->Attempts, level->CollectedCoins};
+        return state;
+    }
+
+    std::int32_t Flag(const std::string& key) const { return platform::Preferences(data.Path() / "preferences.json").GetInt(key); }
+
+    DevServerProcess server;
+    TempFolder data;
+    HeadlessGame game{data.Path()};
+};
+
+TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItThere)
+{
+    // Online: the first level to a win, its end screen, the next level, back to the menu.
+    Start(server.BaseUrl());
+    PickLevel(1);
+    ASSERT_EQ(PlayToTheEnd(), LevelResult::Win);
+    const std::int32_t firstCoins = RunCoins();
+    EXPECT_GT(firstCoins, 0);
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5)) << "the end-of-level screen";
+    EXPECT_EQ(game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/RunCoins")->Text(), "+" + std::to_string(firstCoins));
+    EXPECT_EQ(game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/Attempts")->Text(), "1");
+    ASSERT_TRUE(game.RunUntil([&] { return !game.game->IsSaving(); }));
+    ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/NextLevelButton")) << "the next level is open";
+    ASSERT_TRUE(game.RunUntil([&] { return game.ShownScene() == 2 && HeadlessGame::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    EXPECT_EQ(HeadlessGame::Container().Single<Services::IRuntimeCacheService>()->CurrentLevelId(), "1-2");
+    // Left before the first tap: nothing is played, nothing spent.
+    ASSERT_TRUE(game.TapButton("LevelScreens/Hud/PauseButton"));
+    ASSERT_TRUE(game.TapButton("LevelScreens/Panels/PausePanel/MenuButton"));
+    ASSERT_TRUE(game.RunUntilShown(1)) << "back in the menu";
+    EXPECT_TRUE(game.IsShown("MainPanel")) << "on its home view";
+    EXPECT_EQ(Progress()->Lives, 3);
+    game.Stop();
+
+    BackEnd online = BackEndState();
+    EXPECT_EQ(online.coins, firstCoins);
+    EXPECT_EQ(online.lastOpened, "1-2");
+    ASSERT_TRUE(online.levels.contains("1-1"));
+    EXPECT_EQ(online.levels["1-1"], std::pair(1, firstCoins));
+    EXPECT_FALSE(online.levels.contains("1-2")) << "never started";
+    EXPECT_EQ(Flag("NeedSyncplayer-7"), 0);
+    EXPECT_EQ(Flag("FirstLoginplayer-7"), 1);
+
+    // Offline: the device's file carries the progress; the second level is won there.
+    Start(Offline);
+    EXPECT_EQ(Progress()->LastOpenedLevelId, "1-2");
+    PickLevel(2);
+    ASSERT_EQ(PlayToTheEnd(), LevelResult::Win);
+    const std::int32_t secondCoins = RunCoins();
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+    ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/MenuButton"));
+    ASSERT_TRUE(game.RunUntilShown(1));
+    game.Stop();
+    EXPECT_EQ(Flag("NeedSyncplayer-7"), 1) << "the device holds what the back end has not";
+    EXPECT_EQ(BackEndState().lastOpened, "1-2") << "the back end has not heard of it";
+
+    // Online again: the run goes on with the device's progress, and its first save takes it to
+    // the back end (the level replayed here is left after its first tap: a loss).
+    Start(server.BaseUrl());
+    const auto merged = Progress();
+    EXPECT_EQ(merged->LastOpenedLevelId, "1-3");
+    ASSERT_TRUE(merged->GetLevelProgressById("1-2"));
+    EXPECT_EQ(merged->GetLevelProgressById("1-2")->IsPassed, true);
+    PickLevel(2);
+    game.backend->Tap({960, 600});
+    game.Frames(10);
+    ASSERT_TRUE(game.TapButton("LevelScreens/Hud/PauseButton"));
+    ASSERT_TRUE(game.TapButton("LevelScreens/Panels/PausePanel/MenuButton"));
+    ASSERT_TRUE(game.RunUntilShown(1));
+    game.Stop();
+
+    const BackEnd synced = BackEndState();
+    EXPECT_EQ(synced.lastOpened, "1-3");
+    ASSERT_TRUE(synced.levels.contains("1-2"));
+    EXPECT_EQ(synced.levels.at("1-2"), std::pair(2, secondCoins)) << "the win offline and the loss now";
+    EXPECT_EQ(synced.coins, firstCoins + secondCoins);
+    EXPECT_EQ(Flag("NeedSyncplayer-7"), 0);
+}
+
+} // namespace
+} // namespace Morvane::Tests

@@ -1,0 +1,301 @@
+// The game drawn by the desktop backend in a real X window (the suite runs under Xvfb), played
+// from its start against the reference back end: the menu's home view, the level list, a level
+// mid-run and the end-of-level screen, each shot at the reference canvas's own size and kept in
+// the screenshot folder, and each checked for the widgets it must show: what an object adds
+// to the picture is what changes when it is hidden.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/Services.h"
+#include "gameplay/Levels/IEndLevelService.h"
+#include "gameplay/Levels/LevelMap.h"
+#include "gameplay/Motion/IJumpService.h"
+#include "gameplay/Player/Player.h"
+#include "platform/Engine.h"
+#include "platform/HostBridge.h"
+#include "platform/SceneObject.h"
+#include "platform/Texture.h"
+#include "platform/Ui.h"
+#include "platform/desktop/DesktopHostBridge.h"
+#include "platform/headless/HeadlessDevices.h"
+#include "platform/headless/RecordingSystem.h"
+#include "platform/sdl/SdlBackend.h"
+#include "remote/RemoteConstants.h"
+#include "support/DevServerProcess.h"
+#include "support/GameContent.h"
+#include "tools/levels/ScriptedPlayer.h"
+#include "support/TempFolder.h"
+
+using namespace Source::Scripts;
+using platform::Rect;
+
+namespace Morvane::Tests {
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The window's input with a scripted finger added: taps touch in the next frame and lift in
+// the frame after, as the headless backend's do.
+class ScriptedFinger final : public platform::IFrameBackend {
+public:
+    ScriptedFinger(platform::Engine& engine, platform::sdl::SdlBackend& window) : _engine(engine), _window(window) { _engine.SetBackend(this); }
+    ~ScriptedFinger() override { _engine.SetBackend(&_window); }
+    ScriptedFinger(const ScriptedFinger&) = delete;
+    ScriptedFinger& operator=(const ScriptedFinger&) = delete;
+
+    void Tap(platform::Vector2 at) { _pending.push_back({0, platform::TouchPhase::Began, at}); }
+
+    void PollInput() override
+    {
+        _window.PollInput();
+        std::vector<platform::Touch> touches = _engine.Input().Touches();
+        for (platform::Touch lifted : _down) {
+            lifted.phase = platform::TouchPhase::Ended;
+            touches.push_back(lifted);
+        }
+        _down = std::move(_pending);
+        _pending.clear();
+        touches.insert(touches.end(), _down.begin(), _down.end());
+        _engine.Input().SetTouches(std::move(touches));
+    }
+    void Render() override { _window.Render(); }
+
+private:
+    platform::Engine& _engine;
+    platform::sdl::SdlBackend& _window;
+    std::vector<platform::Touch> _pending;
+    std::vector<platform::Touch> _down;
+};
+
+class GameScreenshotsTest : public ::testing::Test {
+protected:
+    GameScreenshotsTest()
+    {
+        platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(Remote::RemoteConstants::HostClass,
+            std::map<std::string, std::string>{{"GetApiUrl", server.BaseUrl()}, {"GetAppVersion", "92"}, {"GetUserToken", server.TokenFor("player-1")}},
+            nullptr));
+        engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
+        std::filesystem::create_directories(MORVANE_SCREENSHOT_DIR);
+        game.Start();
+    }
+    ~GameScreenshotsTest() override
+    {
+        game.Leave();
+        platform::HostBridge::Install(nullptr);
+    }
+
+    void Frame() { engine.Frame(1.0 / 60); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    bool RunUntil(const std::function<bool()>& condition, int frames = 60 * 60)
+    {
+        for (int i = 0; i < frames && !condition(); ++i) {
+            Frame();
+            // The back end's answers arrive between frames.
+            usleep(300);
+        }
+        return condition();
+    }
+    int ShownScene()
+    {
+        const auto loaded = engine.Scenes().LoadedScenes();
+        return loaded.size() == 1 ? loaded.front()->BuildIndex() : -1;
+    }
+    platform::SceneObject& Find(const std::string& path)
+    {
+        platform::SceneObject* object = nullptr;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::string name = path.substr(start, end - start);
+            object = object ? object->FindChild(name) : engine.Scenes().ActiveScene()->FindRoot(name);
+            if (!object)
+                throw std::runtime_error("nothing at " + path);
+            start = end + 1;
+        }
+        return *object;
+    }
+    template <class T>
+    T& Find(const std::string& path)
+    {
+        T* component = Find(path).GetComponent<T>();
+        if (!component)
+            throw std::runtime_error("no such component at " + path);
+        return *component;
+    }
+    void Press(const std::string& path)
+    {
+        finger.Tap(Find<platform::UiElement>(path).Bounds().Center());
+        Frames(3);
+    }
+
+    // The frame drawn now, as the window shows it; kept under the name when one is given.
+    std::shared_ptr<platform::Texture> Shot(const std::string& name = "")
+    {
+        const auto file = name.empty() ? std::filesystem::temp_directory_path() / ("morvane-shot-" + std::to_string(getpid()) + ".png")
+                                       : std::filesystem::path(MORVANE_SCREENSHOT_DIR) / name;
+        window.RequestScreenshot(file.string());
+        Frame();
+        EXPECT_EQ(window.ScreenshotWritten(), true);
+        auto picture = platform::DecodeImage(ReadFile(file));
+        if (name.empty())
+            std::filesystem::remove(file);
+        return picture;
+    }
+    static int Changed(const platform::Texture& a, const platform::Texture& b, Rect area)
+    {
+        int changed = 0;
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
+                int difference = 0;
+                for (int channel = 0; channel < 3; ++channel)
+                    difference += std::abs(a.Pixels()[at + channel] - b.Pixels()[at + channel]);
+                changed += difference > 60;
+            }
+        return changed;
+    }
+    // What the object at the path adds to the picture within its own rectangle (or the area).
+    int Shows(const std::string& path, std::optional<Rect> area = std::nullopt)
+    {
+        platform::SceneObject& object = Find(path);
+        const Rect where = area ? *area : object.GetComponent<platform::UiElement>()->Bounds();
+        object.SetActive(false);
+        const auto without = Shot();
+        object.SetActive(true);
+        Frame();
+        return Changed(*shot, *without, where);
+    }
+    // The share of the rectangle's pixels the object adds, from 0 to 1.
+    double Covers(const std::string& path)
+    {
+        const Rect bounds = Find<platform::UiElement>(path).Bounds();
+        return Shows(path) / static_cast<double>(bounds.width * bounds.height);
+    }
+
+    struct AudioDriver {
+        AudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    } audioDriver;
+    DevServerProcess server;
+    TempFolder data;
+    platform::Engine engine{[this] {
+        platform::EngineDevices devices = platform::headless::Devices();
+        devices.system = std::make_shared<platform::RecordingSystem>(data.Path());
+        return devices;
+    }(), GameContent()};
+    platform::sdl::SdlBackend window{engine, {.title = "Morvane", .width = 1920, .height = 1080, .targetFrameRate = 60, .fontFile = MORVANE_TEST_FONT}};
+    ScriptedFinger finger{engine, window};
+    Infrastructure::Game game{engine};
+    std::shared_ptr<platform::Texture> shot;
+};
+
+} // namespace
+
+TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
+{
+    // The menu's home view.
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 1; })) << "the menu";
+    Frames(30);
+    shot = Shot("menu-home.png");
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->Width(), 1920);
+    EXPECT_GT(Covers("MainPanel/Title"), 0.05) << "the title";
+    for (const char* button : {"MainPanel/PlayButton", "MainPanel/PromoCodesButton", "MainPanel/HelpButton", "MainPanel/ExitButton"})
+        EXPECT_GT(Covers(button), 0.5) << button;
+    for (int icon = 0; icon < 3; ++icon)
+        EXPECT_GT(Covers("MainPanel/Lives/Icon" + std::to_string(icon)), 0.2) << "life " << icon;
+    EXPECT_GT(Shows("MainPanel/Balance/Amount"), 200) << "the balance";
+    EXPECT_GT(Shows("MainPanel/LeaderboardPanel/Rows", Rect{1400, 460, 480, 480}), 3000) << "the leaderboard's rows";
+
+    // The level list of the first stage: its name, its four levels (the first open), the
+    // arrows and the coin bar.
+    Press("MainPanel/PlayButton");
+    ASSERT_TRUE(Find("Panels/LevelsPanel").IsActiveInHierarchy());
+    Frames(10);
+    shot = Shot("level-list.png");
+    EXPECT_EQ(Find<platform::TextLabel>("Panels/LevelsPanel/StageName").Text(), "Солнечный город");
+    EXPECT_GT(Covers("Panels/LevelsPanel/StageName"), 0.03) << "the stage's name";
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_GT(Covers("Panels/LevelsPanel/LevelButtons/LevelButton" + std::to_string(level)), 0.15) << "level " << level;
+    EXPECT_TRUE(Find<platform::Button>("Panels/LevelsPanel/LevelButtons/LevelButton1").Interactable());
+    EXPECT_FALSE(Find<platform::Button>("Panels/LevelsPanel/LevelButtons/LevelButton2").Interactable());
+    EXPECT_GT(Covers("Panels/LevelsPanel/NextStage"), 0.5);
+    EXPECT_GT(Shows("Panels/LevelsPanel/TargetSlider", Rect{440, 780, 1280, 180}), 5000) << "the coin bar";
+
+    // The first level, a second and a half after the first tap.
+    Press("Panels/LevelsPanel/LevelButtons/LevelButton1");
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 2 && Infrastructure::Services::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    const auto jump = Infrastructure::Services::Container().Single<Main::Services::IJumpService>();
+    const auto endLevel = Infrastructure::Services::Container().Single<Main::Services::IEndLevelService>();
+    bool ended = false;
+    const platform::Subscription end = endLevel->LevelEnded().Subscribe([&](Main::Levels::LevelResult) { ended = true; });
+    const Main::Levels::LevelMap* map = nullptr;
+    const Main::Player::Player* character = nullptr;
+    for (const auto& root : engine.Scenes().ActiveScene()->Roots()) {
+        map = map ? map : root->GetComponentInChildren<Main::Levels::LevelMap>(true);
+        character = character ? character : root->GetComponentInChildren<Main::Player::Player>(true);
+    }
+    ASSERT_TRUE(map && character);
+    Morvane::Levels::ScriptedPlayer player(*map);
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames && !ended; ++i) {
+            if (player.ShouldJump(character->Owner().Position().x, jump->IsGrounded()))
+                finger.Tap({960, 600});
+            Frame();
+        }
+    };
+    finger.Tap({960, 600});
+    Frame();
+    play(90);
+    engine.Time().SetTimeScale(0);
+    shot = Shot("level-run.png");
+    const platform::Vector3 at = character->Owner().Position();
+    {
+        platform::SceneObject& body = const_cast<platform::SceneObject&>(character->Owner());
+        body.SetActive(false);
+        const auto without = Shot();
+        body.SetActive(true);
+        Frame();
+        EXPECT_GT(Changed(*shot, *without, {960 - 500 - 70, 540 - at.y * 100 - 90, 140, 180}), 2500) << "the character";
+    }
+    EXPECT_GT(Shows("LevelScreens/Hud/Title"), 800) << "the level's title";
+    for (int icon = 0; icon < 3; ++icon)
+        EXPECT_GT(Covers("LevelScreens/Hud/Lives/Icons/Icon" + std::to_string(icon)), 0.2) << "life " << icon;
+    EXPECT_GT(Covers("LevelScreens/Hud/PauseButton"), 0.5);
+    engine.Time().SetTimeScale(1);
+
+    // Played to its end: the end-of-level screen, its bar filled.
+    play(60 * 90);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
+    Frames(75);
+    engine.Time().SetTimeScale(0);
+    shot = Shot("end-of-level.png");
+    const std::string panel = "LevelScreens/Panels/EndLevelPanel/";
+    EXPECT_GT(Covers(panel + "Title"), 0.05) << "the title";
+    EXPECT_GT(Shows(panel + "RunCoins"), 500) << "the coins of the run";
+    EXPECT_GT(Shows(panel + "LevelCoins"), 200) << "the level's best";
+    EXPECT_GT(Shows(panel + "Attempts"), 100) << "the attempts";
+    for (const char* button : {"RestartButton", "NextLevelButton", "MenuButton"})
+        EXPECT_GT(Covers(panel + button), 0.5) << button;
+    EXPECT_GT(Shows(panel + "TargetSlider", Rect{540, 560, 880, 170}), 3000) << "the stage's coin bar";
+}
+
+} // namespace Morvane::Tests
