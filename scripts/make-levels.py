@@ -17,6 +17,25 @@ ROWS = 27            # 1080 pixels: the height of the view, centred on y = 0
 GROUND_TOP = 840     # pixels from the top: 3 m below the middle of the view
 BOTTOM = ROWS * TILE
 SPAWN_X = 10         # metres
+TILESET = "Morvane.tsj"
+# The tileset's tiles, one a sprite the game draws for the class: placed objects of these classes
+# are tile objects of the class's tile, so Tiled shows the level as the game draws it. Pits and
+# ground stay plain shapes (a stretched sprite says nothing there).
+TILES = [  # class, sprite, size in the sprite's pixels
+    ("Coin", "Level/coin.svg", 48, 48),
+    ("Obstacle", "Level/obstacle.svg", 64, 100),
+    ("CoinsBox", "Level/coins-box-closed.svg", 96, 96),
+    ("LivesBox", "Level/lives-box-closed.svg", 96, 96),
+    ("MagnetBonus", "Level/magnet.svg", 64, 64),
+    ("DoubleJumpBonus", "Level/double-jump.svg", 64, 64),
+    ("PromoCodeBox", "Level/promo-box-closed.svg", 96, 96),
+    ("PlayerSpawnPoint", "Player/default/run-0.svg", 80, 128),
+    ("Ground", "Level/ground.svg", 200, 100),
+]
+FIRST_GID = 1
+TILE_OF = {kind: FIRST_GID + index for index, (kind, _, _, _) in enumerate(TILES)}
+# Levels a stage has; a level's step counts on across the stages, and the difficulty with it.
+STAGES = {1: 6, 2: 6, 3: 6}
 
 
 class Map:
@@ -29,6 +48,10 @@ class Map:
         item = {"id": self.next_id, "name": name, "type": kind, "x": round(x, 2), "y": round(y, 2),
                 "width": round(width, 2), "height": round(height, 2), "rotation": 0, "visible": True}
         item.update(shape)
+        if kind in TILE_OF and not shape and name != "pit":
+            # A tile object stands on its bottom edge.
+            item["gid"] = TILE_OF[kind]
+            item["y"] = round(y + height, 2)
         if properties:
             item["properties"] = [{"name": n, "type": t, "value": v} for n, t, v in properties]
         self.next_id += 1
@@ -51,11 +74,12 @@ class Map:
         """Falling into a gap costs an attempt: an obstacle lies at its bottom."""
         self.add("Hazards", "Obstacle", start * PPM, BOTTOM - 60, (end - start) * PPM, 60, name="pit")
 
-    def obstacle(self, x, height=1.0):
+    def obstacle(self, x, height):
         self.add("Hazards", "Obstacle", x * PPM - 25, GROUND_TOP - height * PPM, 50, height * PPM)
 
     def coin(self, x, above):
-        self.add("PickUps", "Coin", x * PPM - 30, GROUND_TOP - above * PPM - 30, 60, 60, ellipse=True)
+        # A square coin: its side is the pick diameter, as a circle's would be.
+        self.add("PickUps", "Coin", x * PPM - 30, GROUND_TOP - above * PPM - 30, 60, 60)
 
     def pick_up(self, kind, x, above, properties=None, size=64):
         self.add("PickUps", kind, x * PPM - size / 2, GROUND_TOP - above * PPM - size / 2, size, size, properties=properties)
@@ -71,15 +95,18 @@ class Map:
             "width": int((self.length + 10) * PPM / TILE) + 1, "height": ROWS, "tilewidth": TILE, "tileheight": TILE,
             "nextlayerid": len(layers) + 1, "nextobjectid": self.next_id,
             "properties": [{"name": "PixelsPerMetre", "type": "float", "value": PPM}],
-            "tilesets": [], "layers": layers,
+            "tilesets": [{"firstgid": FIRST_GID, "source": TILESET}], "layers": layers,
         }
 
 
 def level(stage, number):
-    """A level of the stage: longer and busier the further along it is."""
+    """A level of the stage: longer, busier, with wider gaps and higher rocks the further along
+    it is."""
     rng = random.Random(f"{stage}-{number}")
-    step = (stage - 1) * 4 + number           # 1 to 12
-    length = 50 + 10 * step
+    step = sum(STAGES[s] for s in STAGES if s < stage) + number       # 1 to 18
+    length = 60 + 8 * step
+    # A jump clears a rock of 1 m by half a metre; the last rocks leave a fifth of that.
+    rock = min(1.0 + 0.025 * (step - 1), 1.35)
     m = Map(length)
     m.add("Level", "PlayerSpawnPoint", SPAWN_X * PPM, GROUND_TOP - 70, 0, 0, name="spawn", point=True)
     finish = length - 5
@@ -89,6 +116,8 @@ def level(stage, number):
     events = ["coins", "obstacle", "coins", "gap", "arc", "obstacle", "coins", "gap"]
     if stage >= 2:
         events.insert(3, "platform")
+    if stage >= 3:
+        events.insert(6, "high")
     x = SPAWN_X + 8
     ground_start = 0
     # The boxes and pick-ups every level has, placed after coin rows where the way is clear; what
@@ -100,12 +129,13 @@ def level(stage, number):
     if stage >= 2:
         boxes.append(("DoubleJumpBonus", None, 64))
     i = 0
-    while x < finish - 10:
+    # The last stretch is kept clear for what finds no place on the way.
+    while x < finish - 18:
         event = events[i % len(events)]
         if event in ("gap", "obstacle") and i < 2 and step <= 2:
             event = "coins"
         if event == "gap":
-            width = min(1.2 + 0.1 * step + rng.random() * 0.3, 2.2)
+            width = min(1.2 + 0.05 * step + rng.random() * 0.3, 2.0)
             m.ground(ground_start, x)
             m.pit(x, x + width)
             for k in range(3):
@@ -113,7 +143,12 @@ def level(stage, number):
             ground_start = x + width
             x += width
         elif event == "obstacle":
-            m.obstacle(x)
+            m.obstacle(x, rock)
+        elif event == "high":
+            # Coins high over a rock: only a jump taken late, at its top over the rock, takes them.
+            m.obstacle(x, rock)
+            for k in range(3):
+                m.coin(x + (k - 1) * 0.6, 2.6)
         elif event == "platform":
             m.ground(ground_start, x)
             m.platform(x, x + 10, 0.5)
@@ -122,7 +157,7 @@ def level(stage, number):
             ground_start = x + 10
             x += 10
         elif event == "arc":
-            m.obstacle(x)
+            m.obstacle(x, rock)
             for k, above in enumerate((1.4, 2.0, 2.2, 2.0, 1.4)):
                 m.coin(x + (k - 2) * 0.7, above)
         else:
@@ -139,8 +174,48 @@ def level(stage, number):
     return m
 
 
+def tileset():
+    """The game's sprites as an image collection, each tile of its class."""
+    tiles = [{"id": index, "image": "../Sprites/" + sprite, "imagewidth": width, "imageheight": height, "type": kind}
+             for index, (kind, sprite, width, height) in enumerate(TILES)]
+    return {"type": "tileset", "version": "1.10", "tiledversion": "1.10.2", "name": "Morvane",
+            "tilewidth": max(t[2] for t in TILES), "tileheight": max(t[3] for t in TILES), "tilecount": len(TILES),
+            "columns": 0, "margin": 0, "spacing": 0, "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
+            "tiles": tiles}
+
+
+def project():
+    """The Tiled project: the map folder and the game's object classes with their properties'
+    defaults, as content/Levels/README.md gives them, so a designer picks a class from the list."""
+    removal = lambda default: [{"name": "Removal", "type": "string", "propertyType": "Removal", "value": default},
+                               {"name": "Delay", "type": "float", "value": 0.5},
+                               {"name": "MoveTime", "type": "float", "value": 0.5},
+                               {"name": "MinScale", "type": "float", "value": 0.05}]
+    classes = [
+        ("Ground", "#ff6b4f2a", []),
+        ("Obstacle", "#ffd03030", []),
+        ("Coin", "#ffffc400", [{"name": "MoveTime", "type": "float", "value": 0.5}, {"name": "MinScale", "type": "float", "value": 0.05}]),
+        ("CoinsBox", "#ffc08000", [{"name": "Id", "type": "string", "value": ""}, {"name": "CoinsAmount", "type": "int", "value": 5}] + removal("Delayed")),
+        ("LivesBox", "#ffe04080", [{"name": "Id", "type": "string", "value": ""}, {"name": "LivesAmount", "type": "int", "value": 1}] + removal("Delayed")),
+        ("MagnetBonus", "#ff4080ff", removal("Instant")),
+        ("DoubleJumpBonus", "#ff40c0a0", removal("Instant")),
+        ("PromoCodeBox", "#ffa040ff", [{"name": "Id", "type": "string", "value": ""}] + removal("Delayed")),
+        ("PlayerSpawnPoint", "#ff20c020", []),
+        ("EndLevelTrigger", "#ff202020", []),
+    ]
+    types = [{"id": 1, "name": "Removal", "type": "enum", "storageType": "string", "values": ["Instant", "Delayed", "Flight"],
+              "valuesAsFlags": False}]
+    for number, (name, color, members) in enumerate(classes, start=2):
+        types.append({"id": number, "name": name, "type": "class", "useAs": ["object", "tile"], "color": color,
+                      "drawFill": True, "members": members})
+    return {"automappingRulesFile": "", "commands": [], "compatibilityVersion": 1100, "extensionsPath": "extensions",
+            "folders": ["Levels"], "properties": [], "propertyTypes": types}
+
+
 OUT.mkdir(parents=True, exist_ok=True)
-for stage in (1, 2, 3):
-    for number in (1, 2, 3, 4):
+(OUT / TILESET).write_text(json.dumps(tileset(), indent=1) + "\n", encoding="utf-8")
+(OUT.parent / "Morvane.tiled-project").write_text(json.dumps(project(), indent=1) + "\n", encoding="utf-8")
+for stage, count in STAGES.items():
+    for number in range(1, count + 1):
         path = OUT / f"{stage}-{number}.tmj"
         path.write_text(json.dumps(level(stage, number).tmj(), indent=1, ensure_ascii=False) + "\n", encoding="utf-8")

@@ -20,6 +20,7 @@
 #include "platform/SceneObject.h"
 #include "platform/headless/HeadlessDevices.h"
 #include "screens/Popups/PromoCodeInfoPopup.h"
+#include "support/LastChoiceRandom.h"
 
 using namespace Source::Scripts;
 using Main::Bonuses::PromoCodesService;
@@ -200,6 +201,8 @@ protected:
         settings->StageId = "stage-1";
         settings->PromoCode = code;
         progress->StagesSettings = MakeArray<std::shared_ptr<Progress::StageSettings>>({settings});
+        // The stage's code goes to its last level.
+        engine.SetRandom(std::make_shared<LastChoiceRandom>());
     }
 
     Main::Bonuses::PromoCodeBox& Box() const { return *run.Map()->PromoCodeBox(); }
@@ -225,11 +228,11 @@ protected:
 
 TEST_F(PromoLevelTest, OnlyTheLevelThatHoldsTheStagesCodeShowsItsBox)
 {
-    for (const char* levelId : {"1-1", "1-4"}) {
+    for (const char* levelId : {"1-1", "1-6"}) {
         SCOPED_TRACE(levelId);
         Start();
         Open(levelId);
-        const bool holds = std::string(levelId) == "1-4";
+        const bool holds = std::string(levelId) == "1-6";
         EXPECT_EQ(Box().Owner().IsActiveSelf(), holds);
         if (holds) {
             EXPECT_EQ(Box().PromoCode, code);
@@ -241,7 +244,7 @@ TEST_F(PromoLevelTest, OnlyTheLevelThatHoldsTheStagesCodeShowsItsBox)
 TEST_F(PromoLevelTest, TouchingTheBoxCollectsTheCodeFreezesAtOnceShowsItLaterAndPlayGoesOnOnlyAfterItCloses)
 {
     Start();
-    Open("1-4");
+    Open("1-6");
     Tap();
     // Past the level's last obstacle, a little before the box, on the ground.
     const platform::Vector3 box = Box().Owner().Position();

@@ -12,6 +12,7 @@
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/ICoinsCollectService.h"
 #include "progress/LocalSaveLoadService.h"
+#include "support/LastChoiceRandom.h"
 #include "tools/levels/ScriptedPlayer.h"
 
 using namespace Source::Scripts;
@@ -20,8 +21,8 @@ namespace Morvane::Tests {
 
 // The last level of the first stage played from its first tap to its end, on real physics and
 // the game's own maps, by a player who looks ahead for obstacles; on the way the stage's promo
-// code is found and its popup closed. The first three levels were passed before with all their
-// coins, so this win completes the stage and opens the next one.
+// code (drawn for the stage's last level) is found and its popup closed. The levels before were
+// passed with all their coins, so this win completes the stage and opens the next one.
 TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProgress)
 {
     auto promoCode = std::make_shared<Menu::Data::PromoCodeData>();
@@ -33,7 +34,7 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
     progress->StagesSettings = MakeArray<std::shared_ptr<Progress::StageSettings>>({settings});
     progress->Balance = 40;
     auto levels = MakeArray<std::shared_ptr<Progress::LevelProgressData>>();
-    for (const char* level : {"1-1", "1-2", "1-3"}) {
+    for (const char* level : {"1-1", "1-2", "1-3", "1-4", "1-5"}) {
         auto entry = Progress::LevelProgressData::New(level, "stage-1");
         entry->WithCoinsCollected(*Main::Levels::LevelMapLoader::CoinsOnMap(engine.Resources(), std::string("Levels/") + level))
             ->WithAttemptsUsed(2)
@@ -41,9 +42,10 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
         levels->push_back(entry);
     }
     progress->LevelsProgressData = levels;
-    progress->LastOpenedLevelId = "1-4";
+    progress->LastOpenedLevelId = "1-6";
+    engine.SetRandom(std::make_shared<LastChoiceRandom>());
     Start();
-    Open("1-4");
+    Open("1-6");
 
     auto& services = Infrastructure::Services::Container();
     const auto endLevel = services.Single<Main::Services::IEndLevelService>();
@@ -98,7 +100,7 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
     EXPECT_EQ(saved->Balance, run.balance->Balance());
     EXPECT_EQ(saved->Lives, 3);
     EXPECT_EQ(saved->LastOpenedLevelId, "2-1") << "the stage is complete: the next one opens";
-    const auto level = saved->GetLevelProgressById("1-4");
+    const auto level = saved->GetLevelProgressById("1-6");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->IsPassed, true);
     EXPECT_EQ(level->Attempts, 1);
