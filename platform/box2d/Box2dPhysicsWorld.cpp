@@ -36,6 +36,25 @@ constexpr float ReshapeLookahead = 1;
 b2Vec2 ToBox2d(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromBox2d(const b2Vec2& v) { return {v.x, v.y}; }
 
+// Whether the probe circle overlaps the fixture's shape: Box2D's own circle tests for circles and
+// polygons (every shape a collider makes), which are cheaper than its general distance test.
+bool Overlaps(const b2CircleShape& probe, const b2Transform& probeAt, const b2Fixture& fixture)
+{
+    const b2Shape* shape = fixture.GetShape();
+    const b2Transform& at = fixture.GetBody()->GetTransform();
+    b2Manifold manifold;
+    switch (shape->GetType()) {
+    case b2Shape::e_circle:
+        b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(shape), at, &probe, probeAt);
+        return manifold.pointCount > 0;
+    case b2Shape::e_polygon:
+        b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(shape), at, &probe, probeAt);
+        return manifold.pointCount > 0;
+    default:
+        return b2TestOverlap(&probe, 0, shape, 0, probeAt, at);
+    }
+}
+
 b2BodyType ToBox2d(BodyType type)
 {
     switch (type) {
@@ -640,7 +659,7 @@ bool World::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
             const Collider2D* collider = ColliderOf(fixture);
             if ((mask & (1u << collider->Layer())) == 0)
                 return true;
-            if (b2TestOverlap(probe, 0, fixture->GetShape(), 0, *transform, fixture->GetBody()->GetTransform())) {
+            if (Overlaps(*probe, *transform, *fixture)) {
                 found = true;
                 return false;
             }
