@@ -235,6 +235,9 @@ int main(int argc, char** argv)
         return MedianOf(runs, [&](const Run& run) { return run.game.*figure / run.bare.*figure; });
     };
 
+#ifndef NDEBUG
+    std::printf("(not a Release build: the figures say little about the game's own)\n");
+#endif
     std::printf("Level frame: %d frames, median of %d runs (times in microseconds)\n\n", frames, repeats);
     std::printf("%-34s %18s %18s   %s\n", "", "1x (200 m)", "10x (2 km)", "goal");
     std::printf("%-34s %8.2f / %7.2f %8.2f / %7.2f   keep 1x\n", "game frame P50 / P99", gameP50[0], gameP99[0], gameP50[1], gameP99[1]);
