@@ -124,6 +124,36 @@ TEST_F(GameBootstrapTest, TheStartUpLoadsTheProgressWithRetriesAndGoesToTheMenu)
     }
 }
 
+// A development back end over https, whose certificate only the host's extra authority vouches
+// for: the start-up's client trusts it, and only it.
+TEST_F(GameBootstrapTest, AnHttpsBackEndIsReachedThroughTheHostsCertificateAuthority)
+{
+    const std::string certificates = DevCertificateFolder();
+    DevServerProcess server({"--tls-cert", certificates + "/cert.pem", "--tls-key", certificates + "/key.pem"});
+    ASSERT_EQ(server.BaseUrl().rfind("https://", 0), 0u);
+    const struct {
+        const char* name;
+        std::string caFile;
+        bool reached;
+    } cases[] = {
+        {"with the development authority", certificates + "/cert.pem", true},
+        {"without it", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Services::Container().Clear();
+        TempFolder data;
+        HeadlessGame run(data.Path());
+        run.Start({.apiUrl = server.BaseUrl(), .token = server.TokenFor("player-1"), .caFile = c.caFile});
+        ASSERT_TRUE(run.RunUntil([&] { return run.IsShown("RetryPanel") || run.ShownScene() == 1; }));
+        EXPECT_EQ(run.ShownScene() == 1, c.reached) << "the menu after one try";
+        EXPECT_EQ(run.IsShown("RetryPanel"), !c.reached);
+        if (c.reached) {
+            EXPECT_EQ(Services::Container().Single<Progress::ISaveLoadService>()->GetLoadStatus(), Progress::LoadStatus::Successful);
+        }
+    }
+}
+
 TEST_F(GameBootstrapTest, WithoutAUserIdTheGameSaysSoAndQuits)
 {
     platform::LogCapture log;
