@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Services.h"
+#include "gameplay/Levels/IStartLevelService.h"
+#include "gameplay/Levels/StartLevelService.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Texture.h"
+#include "platform/headless/HeadlessDevices.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/sdl/SdlBackend.h"
+#include "support/GameContent.h"
+#include "support/LevelRun.h"
+#include "support/TempFolder.h"
+
+using namespace Source::Scripts;
+
+namespace Morvane::Tests {
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The pixels of the upper half, where only the backdrop lies, that differ clearly between two
+// pictures of the same size.
+int BackdropDifference(const platform::Texture& a, const platform::Texture& b)
+{
+    int changed = 0;
+    for (int y = 160; y < 540; ++y)
+        for (int x = 0; x < static_cast<int>(a.Width()); ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
+            int difference = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                difference += std::abs(a.Pixels()[at + channel] - b.Pixels()[at + channel]);
+            changed += difference > 60;
+        }
+    return changed;
+}
+
+struct AudioDriver {
+    AudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+} // namespace
+
+// A level of each stage a few seconds into its run, in a real X window (the test runs under
+// Xvfb), kept as pictures in the build's screenshots folder: each stage shows its own backdrop.
+TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
+{
+    AudioDriver audioDriver;
+    TempFolder dataFolder;
+    platform::Engine engine{platform::headless::Devices(), GameContent()};
+    engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
+    platform::sdl::SdlBackend backend{
+        engine, {.title = "Morvane stages", .width = 1920, .height = 1080, .targetFrameRate = 60, .fontFile = MORVANE_TEST_FONT}};
+    LevelRun run{engine, dataFolder.Path(), std::make_shared<platform::headless::ManualClock>()};
+    run.Start();
+    const std::filesystem::path folder = MORVANE_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+
+    std::vector<std::shared_ptr<platform::Texture>> shots;
+    for (const std::string level : {"1-2", "2-2", "3-2"}) {
+        SCOPED_TRACE(level);
+        run.OpenLevel(LevelRun::HandOver(level));
+        engine.Frame(1.0 / 60);
+        ASSERT_TRUE(run.Boot() && run.Boot()->IsReadyToRun());
+        std::dynamic_pointer_cast<Main::Services::StartLevelService>(
+            Infrastructure::Services::Container().Single<Main::Services::IStartLevelService>())->StartLevel();
+        for (int frame = 0; frame < 180; ++frame)
+            engine.Frame(1.0 / 60);
+        const auto file = folder / ("level-" + level + ".png");
+        backend.RequestScreenshot(file.string());
+        engine.Frame(1.0 / 60);
+        ASSERT_TRUE(backend.ScreenshotWritten());
+        auto shot = platform::DecodeImage(ReadFile(file));
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->Width(), 1920);
+        ASSERT_EQ(shot->Height(), 1080);
+        EXPECT_GT(run.Player()->Owner().Position().x, 15) << "the character has run on";
+        shots.push_back(std::move(shot));
+        run.LeaveLevel();
+        for (int frame = 0; frame < 3; ++frame)
+            engine.Frame(1.0 / 60);
+    }
+    // Each stage's backdrop differs from the others' over much of the sky.
+    const int area = 1920 * 380;
+    EXPECT_GT(BackdropDifference(*shots[0], *shots[1]), area / 4);
+    EXPECT_GT(BackdropDifference(*shots[0], *shots[2]), area / 4);
+    EXPECT_GT(BackdropDifference(*shots[1], *shots[2]), area / 4);
+}
+
+} // namespace Morvane::Tests
