@@ -265,8 +265,8 @@ TEST_F(RemoteSaveLoadServiceTest, ASaveSendsTheProfileAndOnlyTheLevelJustPlayed)
 
 TEST_F(RemoteSaveLoadServiceTest, EachSaveOutcome)
 {
-    // Level 1-5 is in the content but not on the back end, which refuses it.
-    LevelsExtensions::UseContent(Morvane::Tests::SeedStages({}, {{"stage-1", {"1-5"}}}));
+    // Level 1-9 is in the content but not on the back end, which refuses it.
+    LevelsExtensions::UseContent(Morvane::Tests::SeedStages({}, {{"stage-1", {"1-9"}}}));
     struct Case {
         std::string name;
         std::vector<std::string> serverArguments;
@@ -282,7 +282,7 @@ TEST_F(RemoteSaveLoadServiceTest, EachSaveOutcome)
             SaveStatus::Successful, {}, "1-2", {}},
         {"a refused profile update does not keep the level from being sent", {"--fault-status", Api + "/profile=500"}, "1-3",
             {"1-1"}, SaveStatus::Failed, {"Failed to update user profile"}, "", {"1-1"}},
-        {"a refused level update", {}, "1-3", {"1-1", "1-5"}, SaveStatus::Failed, {"Failed to update level with id 1-5"}, "1-3", {}},
+        {"a refused level update", {}, "1-3", {"1-1", "1-9"}, SaveStatus::Failed, {"Failed to update level with id 1-9"}, "1-3", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
