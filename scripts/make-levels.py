@@ -118,6 +118,7 @@ def level(stage, number):
         events.insert(3, "platform")
     if stage >= 3:
         events.insert(6, "high")
+        events.insert(2, "tall")
     x = SPAWN_X + 8
     ground_start = 0
     # The boxes and pick-ups every level has, placed after coin rows where the way is clear; what
@@ -144,6 +145,12 @@ def level(stage, number):
             x += width
         elif event == "obstacle":
             m.obstacle(x, rock)
+        elif event == "tall":
+            # A rock higher than a jump reaches, with the double jump that clears it on the way.
+            m.pick_up("DoubleJumpBonus", x - 4, 1.0)
+            m.obstacle(x, 2.4)
+            for k in range(3):
+                m.coin(x + (k - 1) * 0.6, 3.4)
         elif event == "high":
             # Coins high over a rock: only a jump taken late, at its top over the rock, takes them.
             m.obstacle(x, rock)

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "gameplay/Bonuses/DoubleJumpBonus.h"
+#include "gameplay/Bonuses/IBonusService.h"
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/ICoinsCollectService.h"
@@ -48,7 +50,12 @@ std::vector<Top> ObstacleTops(const Main::Levels::LevelMapDefinition& map)
 }
 
 // Where the ground steps up: the left edge of ground higher than the ground just before it.
-std::vector<float> StepsUp(const Main::Levels::LevelMapDefinition& map)
+struct Step {
+    float x;
+    float top;
+};
+
+std::vector<Step> StepsUp(const Main::Levels::LevelMapDefinition& map)
 {
     struct Rect {
         float left, right, top;
@@ -65,15 +72,15 @@ std::vector<float> StepsUp(const Main::Levels::LevelMapDefinition& map)
             ground.push_back({x - box.Size.x / 2, x + box.Size.x / 2, object.Position.y + box.Center.y + box.Size.y / 2});
         }
     }
-    constexpr float Step = 0.05f;
-    std::vector<float> steps;
+    constexpr float Rise = 0.05f;
+    std::vector<Step> steps;
     for (const Rect& rect : ground) {
         std::optional<float> before;
         for (const Rect& other : ground)
-            if (other.left < rect.left - Step && rect.left - Step <= other.right && (!before || other.top > *before))
+            if (other.left < rect.left - Rise && rect.left - Rise <= other.right && (!before || other.top > *before))
                 before = other.top;
-        if (before && rect.top - *before > Step)
-            steps.push_back(rect.left);
+        if (before && rect.top - *before > Rise)
+            steps.push_back({rect.left, rect.top});
     }
     return steps;
 }
@@ -106,12 +113,23 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
     const platform::Subscription ended = endLevel->LevelEnded().Subscribe([&](Main::Levels::LevelResult end) { ends.push_back(end); });
     const platform::Subscription spent = endLevel->AttemptSpent().Subscribe([&](std::int32_t) { ++attemptsLost; });
     ScriptedPlayer player(*run.Map());
-    for (const float step : StepsUp(map))
-        player.AddJump(step, step + 0.1f);
+    for (const Step& step : StepsUp(map))
+        player.AddJump(step.x, step.x + 0.1f, step.top);
+    const auto bonuses = services.Single<Main::Bonuses::IBonusService>();
+    bool doubleJumpRuns = false;
+    const platform::Subscription activated = bonuses->BonusActivated().Subscribe([&](const std::shared_ptr<Main::Bonuses::IBonus>& bonus) {
+        if (std::dynamic_pointer_cast<Main::Bonuses::DoubleJumpBonus>(bonus))
+            doubleJumpRuns = true;
+    });
+    const platform::Subscription deactivated = bonuses->BonusDeactivated().Subscribe([&](const std::shared_ptr<Main::Bonuses::IBonus>& bonus) {
+        if (std::dynamic_pointer_cast<Main::Bonuses::DoubleJumpBonus>(bonus))
+            doubleJumpRuns = false;
+    });
     const std::vector<Top> tops = ObstacleTops(map);
     platform::SceneObject* popup = run.Find("LevelScreens/Popups/PromoCodeInfoPopup");
     platform::Button* closePopup = run.Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
     platform::SceneObject& character = run.Player()->Owner();
+    float lastHeight = character.Position().y;
 
     backend.Tap({960, 600});
     backend.RunFrames(1);
@@ -145,12 +163,18 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
                         result.TightestClearance = clearance;
                 }
         }
-        if (player.ShouldJump(at.x, jump->IsGrounded()))
+        const bool falling = at.y < lastHeight;
+        lastHeight = at.y;
+        const float feet = at.y - MapConventions::CharacterHeight / 2;
+        if (player.ShouldJump(at.x, jump->IsGrounded(), feet, doubleJumpRuns))
+            backend.Tap({960, 600});
+        else if (doubleJumpRuns && !jump->IsGrounded() && player.ShouldJumpAgain(at.x, feet, falling))
             backend.Tap({960, 600});
         backend.RunFrames(1);
     }
     result.Seconds = frames / 60.0;
     result.Jumps = player.Jumps();
+    result.DoubleJumps = player.DoubleJumps();
     // Coins still flying to the character land.
     backend.RunFrames(60);
     result.Coins = coinsCollect->CollectedCoinsAmount();

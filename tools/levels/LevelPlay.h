@@ -22,6 +22,7 @@ struct LevelPlayResult {
     std::int32_t Coins = 0;
     std::int32_t CoinsPlaced = 0;
     std::size_t Jumps = 0;
+    std::size_t DoubleJumps = 0; // of the jumps, those taken again in the air
     // The least height between the character's feet and an obstacle's top while it flew over
     // one; nothing when it jumped over none.
     std::optional<float> TightestClearance;

@@ -105,7 +105,7 @@ bool LevelsCheck::Print(const std::vector<Level>& levels, std::ostream& out)
         if (level.Played)
             out << Pad(Fixed(level.Play.Seconds, 1), 8)
                 << Pad(std::to_string(level.Play.Coins) + "/" + std::to_string(level.Play.CoinsPlaced), 9)
-                << Pad(std::to_string(level.Play.Jumps), 7)
+                << Pad(std::to_string(level.Play.Jumps) + (level.Play.DoubleJumps ? "+" + std::to_string(level.Play.DoubleJumps) : ""), 7)
                 << (level.Play.TightestClearance ? Fixed(*level.Play.TightestClearance, 2) : std::string("-"));
         out << "\n";
         for (const std::string& problem : level.Problems)

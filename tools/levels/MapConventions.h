@@ -20,7 +20,7 @@ public:
     // What a jump of the game's tuning reaches above the ground it takes off from, and a
     // double jump while its pick-up runs.
     static constexpr float JumpReach = 2.0f;
-    static constexpr float DoubleJumpReach = 4.0f;
+    static constexpr float DoubleJumpReach = 3.5f; // the jump's 2 m and the second's 1.5 m
 
     static std::vector<std::string> Check(const Source::Scripts::Main::Levels::LevelMapDefinition& map);
 };
