@@ -164,6 +164,11 @@ def level(stage, number):
             ground_start = x + 10
             x += 10
         elif event == "arc":
+            # The magnet just before the coins over a rock: their wider pick takes the arc whole.
+            magnet = next((box for box in boxes if box[0] == "MagnetBonus"), None)
+            if magnet:
+                boxes.remove(magnet)
+                m.pick_up("MagnetBonus", x - 3, 1.0, None, magnet[2])
             m.obstacle(x, rock)
             for k, above in enumerate((1.4, 2.0, 2.2, 2.0, 1.4)):
                 m.coin(x + (k - 2) * 0.7, above)
