@@ -175,8 +175,11 @@ def level(stage, number):
         else:
             for k in range(5):
                 m.coin(x + k, 0.8)
-            if boxes:
-                kind, properties, size = boxes.pop(0)
+            # The magnet waits for the coins over a rock.
+            box = next((box for box in boxes if box[0] != "MagnetBonus"), None)
+            if box:
+                boxes.remove(box)
+                kind, properties, size = box
                 m.pick_up(kind, x + 6, 1.0, properties, size)
         x += 7 + rng.random() * 2
         i += 1
