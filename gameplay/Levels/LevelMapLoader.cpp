@@ -640,13 +640,12 @@ std::shared_ptr<const LevelMapDefinition> LevelMapLoader::Load(platform::Resourc
     if (relative.is_absolute() || relative.has_root_name()
         || std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; }))
         return refuse("Level map '" + file + "' lies outside the content folder");
-    std::error_code failure;
-    const std::filesystem::path onDisk = store.Root() / relative;
-    if (store.Root().empty() || !std::filesystem::is_regular_file(onDisk, failure))
+    // Asked of the store, not of the file system: on a phone the maps are in the package.
+    // The size is looked at before reading, so a huge file is never read into memory.
+    const auto bytes = store.FileSize(file);
+    if (!bytes)
         return refuse("Level map '" + file + "' does not exist");
-    // Looked at before reading, so a huge file is never read into memory.
-    const auto bytes = std::filesystem::file_size(onDisk, failure);
-    if (failure || bytes > MaxFileBytes)
+    if (*bytes > MaxFileBytes)
         return refuse("Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes");
     const auto text = store.ReadText(file);
     if (!text)
