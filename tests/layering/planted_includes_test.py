@@ -8,7 +8,7 @@ import tempfile
 
 ROOT = os.path.abspath(sys.argv[1])
 CHECK = os.path.join(ROOT, "scripts", "check-layering")
-FOLDERS = ("platform", "core", "progress", "remote", "gameplay", "screens", "app", "tools", "tests", "bench")
+FOLDERS = ("platform", "core", "progress", "remote", "gameplay", "screens", "app", "android", "tools", "tests", "bench")
 
 # (file to change, line to add, text the report must carry)
 PLANTED = [
