@@ -74,7 +74,7 @@ constexpr Rect StageNameBounds{360, 50, 1200, 110};
 constexpr Rect BackBounds{40, 40, 240, 110};
 constexpr Rect PreviousStageBounds{60, 430, 150, 150};
 constexpr Rect NextStageBounds{1710, 430, 150, 150};
-constexpr int ButtonsPerRow = 5;
+constexpr std::size_t MaxButtonsPerRow = 5;
 constexpr float LevelButtonWidth = 260;
 constexpr float LevelButtonHeight = 240;
 constexpr float LevelButtonGap = 40;
@@ -223,11 +223,15 @@ std::size_t LevelButtonCount()
     return count;
 }
 
-Menu::LevelButton& LayOutLevelButton(const CanvasBuilder& build, SceneObject& parent, std::size_t index)
+// The buttons in as few rows as fit between the arrows, as even as they can be, each row centred.
+Menu::LevelButton& LayOutLevelButton(const CanvasBuilder& build, SceneObject& parent, std::size_t index, std::size_t count)
 {
-    const std::size_t row = index / ButtonsPerRow;
-    const std::size_t column = index % ButtonsPerRow;
-    const float rowWidth = ButtonsPerRow * LevelButtonWidth + (ButtonsPerRow - 1) * LevelButtonGap;
+    const std::size_t rows = (count + MaxButtonsPerRow - 1) / MaxButtonsPerRow;
+    const std::size_t perRow = (count + rows - 1) / rows;
+    const std::size_t row = index / perRow;
+    const std::size_t column = index % perRow;
+    const std::size_t inRow = std::min(perRow, count - row * perRow);
+    const float rowWidth = static_cast<float>(inRow) * LevelButtonWidth + static_cast<float>(inRow - 1) * LevelButtonGap;
     const float x = (Canvas.width - rowWidth) / 2 + static_cast<float>(column) * (LevelButtonWidth + LevelButtonGap);
     const float y = LevelButtonsTop + static_cast<float>(row) * LevelButtonsRowStep;
     auto look = [&](const char* sprite) { return platform::Button::Look{build.Store().LoadSprite(std::string("Sprites/Interface/") + sprite), White}; };
@@ -269,8 +273,9 @@ LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popup
 
     SceneObject& buttons = build.Object("LevelButtons", &root);
     std::vector<Menu::LevelButton*> levelButtons;
-    for (std::size_t i = 0; i < LevelButtonCount(); ++i)
-        levelButtons.push_back(&LayOutLevelButton(build, buttons, i));
+    const std::size_t count = LevelButtonCount();
+    for (std::size_t i = 0; i < count; ++i)
+        levelButtons.push_back(&LayOutLevelButton(build, buttons, i, count));
 
     build.Fill("BarBack", BarBack, {440, 780, 1280, 180}, root, false);
     Menu::TargetSlider& bar = Bar(build, root);

@@ -15,6 +15,7 @@
 #include "gameplay/Levels/LevelMap.h"
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/ICoinsCollectService.h"
+#include "gameplay/Services/IBalanceService.h"
 #include "gameplay/Player/Player.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/engine/SystemClock.h"
@@ -23,6 +24,9 @@
 #include "remote/AuthorizationService.h"
 #include "remote/RemoteConstants.h"
 #include "remote/RemoteDataProvider.h"
+#include "core/Levels/LevelsExtensions.h"
+#include "gameplay/Levels/LevelMapLoader.h"
+#include "progress/LocalSaveLoadService.h"
 #include "support/AwaitTask.h"
 #include "support/DevServerProcess.h"
 #include "support/HeadlessGame.h"
@@ -143,6 +147,7 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/PausePanel/MenuButton"));
     ASSERT_TRUE(game.RunUntilShown(1)) << "back in the menu";
     EXPECT_TRUE(game.IsShown("MainPanel")) << "on its home view";
+    EXPECT_FALSE(game.IsShown("Panels/LevelsPanel")) << "no stage was completed";
     EXPECT_EQ(Progress()->Lives, 3);
     game.Stop();
 
@@ -189,6 +194,72 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     EXPECT_EQ(synced.levels.at("1-2"), std::pair(2, secondCoins)) << "the win offline and the loss now";
     EXPECT_EQ(synced.coins, firstCoins + secondCoins);
     EXPECT_EQ(Flag("NeedSyncplayer-7"), 0);
+}
+
+// The host ends the game in the middle of a level (its window closed): the level counts as lost
+// and its save reaches the back end before the game is gone.
+TEST_F(WholeGameTest, EndingTheGameInTheMiddleOfALevelSavesItAsLost)
+{
+    Start(server.BaseUrl());
+    PickLevel(1);
+    game.backend->Tap({960, 600});
+    game.Frames(60);
+    game.Stop();
+
+    const BackEnd state = BackEndState();
+    ASSERT_TRUE(state.levels.contains("1-1"));
+    EXPECT_EQ(state.levels.at("1-1").first, 1) << "one attempt";
+    EXPECT_EQ(state.lastOpened, "");
+    platform::MainThreadDispatcher dispatcher;
+    Progress::LocalSaveLoadService file("PlayerDataplayer-7", data.Path());
+    const auto saved = Await(file.LoadProgress(), dispatcher);
+    EXPECT_EQ(saved->Lives, 2) << "a lost level spends a life";
+}
+
+// A stage completed by the level just won: back in the menu, the level list opens on it and the
+// stage's reward is paid with its popup over the list, once.
+TEST_F(WholeGameTest, BackInTheMenuAfterCompletingAStageTheListAndTheRewardShow)
+{
+    // Every level of the first stage but its last passed with all its coins.
+    const auto content = GameContent();
+    Main::Levels::LevelsExtensions::UseContent(content);
+    const auto stage = Main::Levels::LevelsExtensions::GetFirstStage();
+    const auto& stageLevels = *stage->LevelData;
+    ASSERT_GE(stageLevels.size(), 2u);
+    auto progress = Progress::PlayerProgressData::New("player-7", "0000", std::nullopt);
+    auto levels = MakeArray<std::shared_ptr<Progress::LevelProgressData>>();
+    for (std::size_t i = 0; i + 1 < stageLevels.size(); ++i) {
+        const auto& level = stageLevels[i];
+        auto entry = Progress::LevelProgressData::New(level->Id, stage->Id);
+        entry->WithCoinsCollected(*Main::Levels::LevelMapLoader::CoinsOnMap(*content, level->Map))->WithAttemptsUsed(1)->WithPassed(true);
+        levels->push_back(entry);
+    }
+    const int lastLevel = static_cast<int>(stageLevels.size());
+    progress->WithBalance(10)->WithLastOpenedLevelId(stageLevels.back()->Id)->WithLevelsProgress(levels);
+    {
+        platform::MainThreadDispatcher dispatcher;
+        Progress::LocalSaveLoadService file("PlayerDataplayer-7", data.Path());
+        Await(file.SaveProgress(progress), dispatcher);
+        ASSERT_EQ(file.GetSaveStatus(), Progress::SaveStatus::Successful);
+    }
+    // Offline: the device's file is the progress, and its stage settings are the defaults.
+    Start(Offline);
+    EXPECT_FALSE(game.IsShown("Panels/LevelsPanel")) << "nothing played yet in this run";
+    PickLevel(lastLevel);
+    ASSERT_EQ(PlayToTheEnd(), LevelResult::Win);
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+    const std::int32_t balance = HeadlessGame::Container().Single<Main::Services::IBalanceService>()->Balance();
+    ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/MenuButton"));
+    ASSERT_TRUE(game.RunUntilShown(1));
+
+    EXPECT_TRUE(game.IsShown("Panels/LevelsPanel")) << "the list of the completed stage";
+    EXPECT_EQ(game.FindComponent<platform::TextLabel>("Panels/LevelsPanel/StageName")->Text(), stage->Name);
+    EXPECT_TRUE(game.IsShown("Popups/RewardPopup"));
+    EXPECT_EQ(game.FindComponent<platform::TextLabel>("Popups/RewardPopup/Amount")->Text(), "100");
+    EXPECT_EQ(HeadlessGame::Container().Single<Main::Services::IBalanceService>()->Balance(), balance + 100);
+    ASSERT_TRUE(game.TapButton("Popups/RewardPopup/CloseButton"));
+    EXPECT_FALSE(game.IsShown("Popups/RewardPopup"));
+    EXPECT_FALSE(game.IsShown("Popups/PopupBackground"));
 }
 
 } // namespace
