@@ -305,6 +305,20 @@ TEST_F(TargetSliderTest, SharesAreCappedAtTheWholeBarAndAnEmptyStageShowsNothing
     }
 }
 
+// A stage that is not there changes nothing shown and says so.
+TEST_F(LevelSelectionTest, AMissingStageIsReportedAndLeavesTheListAsItWas)
+{
+    Progress("b4", {Entry("b1", "stage-b", 10)});
+    BuildLevelList();
+    list->ShowStageLevels(LevelsExtensions::GetStageById("stage-b"));
+    const std::string before = barText->Text();
+    platform::LogCapture log;
+    list->ShowStageLevels(nullptr);
+    EXPECT_TRUE(log.Contains("Current stage is null"));
+    EXPECT_EQ(barText->Text(), before);
+    EXPECT_EQ(Text(0, "Coins"), "10/10");
+}
+
 TEST_F(LevelSelectionTest, TheArrowsStepThroughTheStagesThatExistAndTheListOpensOnTheStagePlayedLast)
 {
     Progress("c2");
