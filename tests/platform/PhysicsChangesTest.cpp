@@ -167,3 +167,45 @@ TEST_F(PhysicsChangesTest, AProbeSeesShapesChangedSinceTheLastStep)
         EXPECT_EQ(Solid(change.probe), change.solid) << change.what << ", after a step";
     }
 }
+
+TEST_F(PhysicsChangesTest, AProbeAtABodysFeetSeesWhatIsThereNowWhateverChangedSinceTheStep)
+{
+    SceneObject& runner = engine.CreateObject("Runner");
+    runner.SetPosition({0, 0.5f, 0});
+    auto& body = runner.AddComponent<Rigidbody2D>();
+    runner.AddComponent<CapsuleCollider2D>().SetSize({0.5f, 1});
+    SceneObject& ground = Box("Ground", {0, -0.5f}, {10, 1});
+    ground.GetComponent<BoxCollider2D>()->SetLayer("Ground");
+    Frames(2);
+    auto underFeet = [&](const char* layer) {
+        const Vector3 at = runner.Position();
+        return engine.Physics().OverlapCircle({at.x, at.y - 0.5f + 0.005f}, 0.01f, LayerMaskOf(layer));
+    };
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        const char* layer;
+        bool found;
+    };
+    const Change changes[] = {
+        {"standing on the ground", [] {}, "Ground", true},
+        {"the ground taken away", [&] { ground.SetPosition({40, -0.5f, 0}); }, "Ground", false},
+        {"a new ledge under its feet", [&] { Box("Ledge", {0, -0.05f}, {1, 0.1f}).GetComponent<BoxCollider2D>()->SetLayer("Ground"); }, "Ground", true},
+        {"asleep on it", [&] { body.Sleep(); }, "Ground", true},
+        {"its own capsule", [] {}, "Default", true},
+        {"carried off by the game", [&] { runner.SetPosition({20, 0.5f, 0}); }, "Ground", false},
+        {"onto a crate of another body", [&] {
+             SceneObject& crate = engine.CreateObject("Crate");
+             crate.SetPosition({20, -0.2f, 0});
+             crate.AddComponent<Rigidbody2D>();
+             crate.AddComponent<BoxCollider2D>().SetSize({1, 0.4f});
+         }, "Default", true},
+    };
+    for (const Change& change : changes) {
+        change.change();
+        EXPECT_EQ(underFeet(change.layer), change.found) << change.what << ", before a step";
+        Frames(1);
+        EXPECT_EQ(underFeet(change.layer), change.found) << change.what << ", after a step";
+    }
+}
