@@ -16,7 +16,7 @@ class ISaveLoadService : public virtual Infrastructure::IService {
 public:
     virtual SaveStatus GetSaveStatus() const = 0;
     virtual LoadStatus GetLoadStatus() const = 0;
-    // The record is read when the save begins; a later change to it is not part of this save.
+    // The record is read when the save begins; a later change to it does not reach this save.
     virtual platform::Task<void> SaveProgress(std::shared_ptr<PlayerProgressData> playerProgressData) = 0;
     virtual platform::Task<std::shared_ptr<PlayerProgressData>> LoadProgress() = 0;
 };

@@ -59,8 +59,8 @@ public:
     bool IsReadyToRun() const { return _isReadyToRun; }
 
 protected:
-    // The assembly: it runs when the layout adds the boot object, after every other part of
-    // the scene exists and before any of them has had its first frame.
+    // The assembly: it runs when the layout adds the boot object, after everything else in
+    // the scene exists and before any of it has had its first frame.
     void OnCreate() override;
     void OnFrame() override;
 

@@ -11,7 +11,7 @@
 namespace Source::Scripts::Panels {
 
 // Screens keep what their layout hands them (widgets, panels, popups, containers) as handles,
-// so a button pressed after a part of the screen is gone finds it gone instead of touching it.
+// so a button pressed after a piece of the screen is gone finds it gone instead of touching it.
 template <class T>
 platform::Handle<T> Reference(T& component)
 {

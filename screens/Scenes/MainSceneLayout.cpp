@@ -386,7 +386,7 @@ void LayOutMainScene(platform::Scene& scene)
     LayOutLevelButtons(scene, screens, panelsHub, endLevel, ButtonsToBind(buttons));
     const Failure failure = LayOutFailure(build);
 
-    // Last: its creation builds the level, once every other part of the scene exists.
+    // Last: its creation builds the level, once everything else in the scene exists.
     build.Object("MainSceneBootStrap", nullptr)
         .AddComponent<Infrastructure::MainSceneBootStrap>(Infrastructure::MainSceneBootStrap::Parts{
             .Label = hud.Title,

@@ -477,7 +477,7 @@ void LayOutMenuScene(platform::Scene& scene)
         .AddComponent<Menu::MenuSceneButtons>(Menu::MenuSceneButtons::Parts{
             .InfoPanelOpenButtons = {home.Help},
             .InfoPanelCloseButtons = {helpClose},
-            // The leaderboard is part of the home view: no button opens or closes it.
+            // The leaderboard belongs to the home view: no button opens or closes it.
             .LeaderboardPanelOpenButtons = {},
             .LeaderboardPanelCloseButtons = {},
             .LevelsPanelOpenButtons = {home.Play},

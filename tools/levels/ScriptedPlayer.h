@@ -106,7 +106,7 @@ private:
         bool jumped = false;
     };
 
-    // Stretches that touch or overlap are one: the obstacles of a gap, the parts of a rock.
+    // Stretches that touch or overlap are one: the obstacles of a gap, the pieces of a rock.
     void Add(float left, float right, float top)
     {
         for (Hazard& hazard : _hazards)
