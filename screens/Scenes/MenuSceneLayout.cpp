@@ -126,10 +126,10 @@ struct HomeView {
 // coins and energy.
 Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, const std::vector<std::shared_ptr<platform::Sprite>>& badges)
 {
-    auto label = [&](const char* name, Rect bounds, platform::TextAlignment alignment) -> platform::TextLabel& {
+    auto label = [&](const char* name, Rect bounds, platform::TextAlignment alignment, float fontSize = 34) -> platform::TextLabel& {
         auto& text = row.CreateChild(name).AddComponent<platform::TextLabel>();
         text.SetBounds(bounds);
-        text.SetFontSize(34);
+        text.SetFontSize(fontSize);
         text.SetColor(Ink);
         text.SetAlignment(alignment);
         return text;
@@ -141,7 +141,8 @@ Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, c
     auto& icon = row.AddComponent<Menu::LeaderboardPlaceIcon>(Menu::LeaderboardPlaceIcon::Parts{.Image = &image, .AlternativeText = &place, .PlaceSprites = badges});
     return row.AddComponent<Menu::PlayerLeaderboardView>(Menu::PlayerLeaderboardView::Parts{
         .LeaderboardPlaceIcon = &icon,
-        .NickNameText = &label("NickName", {1480, top, 260, BoardRowHeight}, platform::TextAlignment::Left),
+        // A name and its number ("Морвейн (3866)") keep to one line of the row.
+        .NickNameText = &label("NickName", {1480, top, 260, BoardRowHeight}, platform::TextAlignment::Left, 27),
         .CoinsText = &label("Coins", {1740, top, 80, BoardRowHeight}, platform::TextAlignment::Right),
         .EnergyText = &label("Energy", {1825, top, 45, BoardRowHeight}, platform::TextAlignment::Right),
     });
