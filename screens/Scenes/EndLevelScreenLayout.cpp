@@ -6,6 +6,7 @@
 #include "screens/Main/UI/MainSceneButtons.h"
 #include "screens/Menu/TargetSlider.h"
 #include "screens/Scenes/CanvasBuilder.h"
+#include "screens/Scenes/LayoutPalette.h"
 #include "screens/Scenes/LoadingScreenLayout.h"
 #include "screens/Scenes/MainSceneLayout.h"
 
@@ -15,12 +16,12 @@ namespace {
 using platform::Color;
 using platform::Rect;
 using platform::SceneObject;
+using Palette::Canvas;
+using Palette::Ink;
+using Palette::White;
+using Palette::Accent;
 
-constexpr Rect Canvas{0, 0, 1920, 1080};
 constexpr Color Shade{0, 0, 0, 0.35f};
-constexpr Color Ink{0.1f, 0.12f, 0.2f, 1};
-constexpr Color Accent{0.18f, 0.5f, 0.93f, 1};
-constexpr Color White{1, 1, 1, 1};
 constexpr Rect SheetBounds{460, 90, 1000, 900};
 constexpr Rect TitleBounds{510, 120, 900, 100};
 constexpr Rect RunCoinsIcon{700, 290, 110, 110};

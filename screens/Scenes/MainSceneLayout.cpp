@@ -25,6 +25,7 @@
 #include "screens/Popups/MainScenePopupsHub.h"
 #include "screens/Popups/PromoCodeInfoPopup.h"
 #include "screens/Scenes/EndLevelScreenLayout.h"
+#include "screens/Scenes/LayoutPalette.h"
 
 namespace Source::Scripts::Scenes {
 namespace {
@@ -32,6 +33,11 @@ namespace {
 using platform::Color;
 using platform::Rect;
 using platform::SceneObject;
+using Palette::Canvas;
+using Palette::Ink;
+using Palette::White;
+using Palette::Accent;
+using Palette::Dim;
 
 // The world, in metres. The camera keeps the character this far left of the view's middle
 // (the view is 19.2 m wide), at the height of the maps' middle line.
@@ -42,12 +48,7 @@ constexpr platform::Vector3 BlackoutScale{100, 50, 1};
 constexpr float BlackoutFadeSeconds = 0.5f;
 
 // The interface, on the 1920 x 1080 canvas.
-constexpr Color Ink{0.1f, 0.12f, 0.2f, 1};
-constexpr Color White{1, 1, 1, 1};
-constexpr Color Accent{0.18f, 0.5f, 0.93f, 1};
-constexpr Color Dim{0, 0, 0, 0.6f};
 constexpr Color CountdownColour{0.1f, 0.2f, 0.55f, 1};
-constexpr Rect Canvas{0, 0, 1920, 1080};
 constexpr Rect TitleBounds{560, 20, 800, 80};
 constexpr float IconSize = 64;
 constexpr float IconStep = 72;

@@ -29,6 +29,7 @@
 #include "screens/Popups/PromoCodeInfoPopup.h"
 #include "screens/Popups/RewardPopup.h"
 #include "screens/Scenes/CanvasBuilder.h"
+#include "screens/Scenes/LayoutPalette.h"
 #include "screens/Scenes/LoadingScreenLayout.h"
 
 namespace Source::Scripts::Scenes {
@@ -37,13 +38,13 @@ namespace {
 using platform::Color;
 using platform::Rect;
 using platform::SceneObject;
+using Palette::Canvas;
+using Palette::Ink;
+using Palette::White;
+using Palette::Accent;
+using Palette::Dim;
 
-constexpr Rect Canvas{0, 0, 1920, 1080};
 constexpr Color Sky{0.53f, 0.81f, 0.92f, 1};
-constexpr Color Ink{0.1f, 0.12f, 0.2f, 1};
-constexpr Color White{1, 1, 1, 1};
-constexpr Color Accent{0.18f, 0.5f, 0.93f, 1};
-constexpr Color Dim{0, 0, 0, 0.6f};
 constexpr Color BoardColour{1, 1, 1, 0.85f};
 constexpr Color BarBack{0.2f, 0.2f, 0.25f, 0.6f};
 
