@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/Pictures.h"
 #include "support/GameContent.h"
 #include "support/LevelRun.h"
 #include "support/TempFolder.h"
@@ -26,26 +27,11 @@ using namespace Source::Scripts;
 namespace Morvane::Tests {
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 // The pixels of the upper half, where only the backdrop lies, that differ clearly between two
 // pictures of the same size.
 int BackdropDifference(const platform::Texture& a, const platform::Texture& b)
 {
-    int changed = 0;
-    for (int y = 160; y < 540; ++y)
-        for (int x = 0; x < static_cast<int>(a.Width()); ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
-            int difference = 0;
-            for (int channel = 0; channel < 3; ++channel)
-                difference += std::abs(a.Pixels()[at + channel] - b.Pixels()[at + channel]);
-            changed += difference > 60;
-        }
-    return changed;
+    return ChangedPixels(a, b, platform::Rect{0, 160, static_cast<float>(a.Width()), 380});
 }
 
 struct AudioDriver {

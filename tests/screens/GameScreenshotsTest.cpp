@@ -31,6 +31,7 @@
 #include "platform/headless/RecordingSystem.h"
 #include "platform/sdl/SdlBackend.h"
 #include "remote/RemoteConstants.h"
+#include "support/Pictures.h"
 #include "support/DevServerProcess.h"
 #include "support/GameContent.h"
 #include "tools/levels/ScriptedPlayer.h"
@@ -41,12 +42,6 @@ using platform::Rect;
 
 namespace Morvane::Tests {
 namespace {
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 // The window's input with a scripted finger added: taps touch in the next frame and lift in
 // the frame after, as the headless backend's do.
@@ -159,19 +154,6 @@ protected:
             std::filesystem::remove(file);
         return picture;
     }
-    static int Changed(const platform::Texture& a, const platform::Texture& b, Rect area)
-    {
-        int changed = 0;
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-                const std::size_t at = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
-                int difference = 0;
-                for (int channel = 0; channel < 3; ++channel)
-                    difference += std::abs(a.Pixels()[at + channel] - b.Pixels()[at + channel]);
-                changed += difference > 60;
-            }
-        return changed;
-    }
     // What the object at the path adds to the picture within its own rectangle (or the area).
     int Shows(const std::string& path, std::optional<Rect> area = std::nullopt)
     {
@@ -181,7 +163,7 @@ protected:
         const auto without = Shot();
         object.SetActive(true);
         Frame();
-        return Changed(*shot, *without, where);
+        return ChangedPixels(*shot, *without, where);
     }
     // The share of the rectangle's pixels the object adds, from 0 to 1.
     double Covers(const std::string& path)
@@ -273,7 +255,7 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
         const auto without = Shot();
         body.SetActive(true);
         Frame();
-        EXPECT_GT(Changed(*shot, *without, {960 - 500 - 70, 540 - at.y * 100 - 90, 140, 180}), 2500) << "the character";
+        EXPECT_GT(ChangedPixels(*shot, *without, {960 - 500 - 70, 540 - at.y * 100 - 90, 140, 180}), 2500) << "the character";
     }
     EXPECT_GT(Shows("LevelScreens/Hud/Title"), 800) << "the level's title";
     for (int icon = 0; icon < 3; ++icon)

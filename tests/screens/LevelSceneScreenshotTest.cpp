@@ -19,6 +19,7 @@
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/Pictures.h"
 #include "support/GameContent.h"
 #include "support/LevelRun.h"
 #include "support/TempFolder.h"
@@ -28,12 +29,6 @@ using platform::Rect;
 
 namespace Morvane::Tests {
 namespace {
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 // The level scene in a real X window (the test runs under Xvfb) at the reference canvas's own
 // size, 1920 x 1080, so a pixel of the picture is a pixel of the canvas.
@@ -53,20 +48,6 @@ protected:
         return picture;
     }
 
-    // How many pixels of the area differ clearly between two pictures.
-    static int Changed(const platform::Texture& a, const platform::Texture& b, Rect area)
-    {
-        int changed = 0;
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-                const std::size_t at = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
-                int difference = 0;
-                for (int channel = 0; channel < 3; ++channel)
-                    difference += std::abs(a.Pixels()[at + channel] - b.Pixels()[at + channel]);
-                changed += difference > 60;
-            }
-        return changed;
-    }
 
     // What an object adds to the picture: the pixels that change when it is hidden.
     int Shows(platform::SceneObject& object, Rect area)
@@ -74,7 +55,7 @@ protected:
         object.SetActive(false);
         const auto without = Shot();
         object.SetActive(true);
-        return Changed(*shot, *without, area);
+        return ChangedPixels(*shot, *without, area);
     }
 
     struct AudioDriver {

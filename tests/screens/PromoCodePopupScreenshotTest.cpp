@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "support/Pictures.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Texture.h"
@@ -22,13 +23,9 @@ using namespace Source::Scripts;
 using platform::Color;
 using platform::Rect;
 
-namespace {
+using Morvane::Tests::ReadFile;
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
+namespace {
 
 struct Pixel {
     int r, g, b;
