@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "core/Services/SceneNames.h"
 #include "core/Services/ScenesService.h"
+#include "core/Services/SoundSwitchService.h"
 #include "progress/ISaveLoadService.h"
 #include "screens/Scenes/InitSceneLayout.h"
 #include "screens/Scenes/MainSceneLayout.h"
@@ -19,6 +20,8 @@ Game::Game(platform::Engine& engine, GameStartSettings settings) : _engine(engin
 {
     if (!_settings.Preferences)
         _settings.Preferences = std::make_shared<platform::Preferences>(_engine.System().PersistentDataPath() / PreferencesFileName);
+    // Before anything plays: a player who switched the sound off hears nothing of this start.
+    Scripts::Services::SoundSwitchService::ApplySaved(_engine, *_settings.Preferences);
     Main::Levels::LevelsExtensions::UseContent(_engine.SharedResources());
 
     auto& scenes = _engine.Scenes();

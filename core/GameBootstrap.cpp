@@ -6,6 +6,7 @@
 #include "core/AssetsProviding/AssetsProvider.h"
 #include "core/Services/RuntimeCacheService.h"
 #include "core/Services/ScenesService.h"
+#include "core/Services/SoundSwitchService.h"
 #include "gameplay/Bonuses/PromoCodesService.h"
 #include "gameplay/GameFactory/GameFactory.h"
 #include "gameplay/Infrastructure/EngineClock.h"
@@ -122,6 +123,8 @@ void GameBootstrap::RegisterRunServices(const std::shared_ptr<Progress::PlayerPr
     _services->RegisterSingle<GameFactory::IGameFactory>(std::make_shared<GameFactory::GameFactory>(assetsProvider, runtimeCacheService, engine));
     _services->RegisterSingle<Scripts::Services::IMusicService>(std::make_shared<Scripts::Services::MusicService>(assetsProvider, engine));
     _services->RegisterSingle<Scripts::Services::ISoundService>(std::make_shared<Scripts::Services::SoundService>(assetsProvider, engine));
+    _services->RegisterSingle<Scripts::Services::ISoundSwitchService>(
+        std::make_shared<Scripts::Services::SoundSwitchService>(engine, *_settings.Preferences));
 }
 
 } // namespace Source::Scripts::Infrastructure

@@ -36,6 +36,8 @@ void Engine::SetAudioDevice(std::shared_ptr<IAudioDevice> device)
     if (!device)
         throw std::invalid_argument("The engine needs a sound card: take the backend's devices");
     _audio = std::move(device);
+    _audio->SetMuted(_soundMuted);
+    _audio->SetSuspended(_applicationPaused);
     _resources->SetAudioDecoder([device = std::weak_ptr<IAudioDevice>(_audio)](const std::filesystem::path& file, const std::string& name) {
         auto audio = device.lock();
         return audio ? audio->LoadClip(file, name) : nullptr;
@@ -201,9 +203,17 @@ void Engine::RunFrameSteps(Scene& scene)
     }
 }
 
+void Engine::SetSoundMuted(bool muted)
+{
+    _soundMuted = muted;
+    _audio->SetMuted(muted);
+}
+
 void Engine::SetApplicationPaused(bool paused)
 {
     ForEachActiveComponent([paused](Component& component) { component.OnAppPause(paused); });
+    _applicationPaused = paused;
+    _audio->SetSuspended(paused);
 }
 
 void Engine::SetApplicationFocused(bool focused)

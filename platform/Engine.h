@@ -61,6 +61,10 @@ public:
     IAudioDevice& Audio() { return *_audio; }
     const std::shared_ptr<IAudioDevice>& SharedAudio() const { return _audio; }
     void SetAudioDevice(std::shared_ptr<IAudioDevice> device);
+    // Every sound and all music silenced (the player's switch), on this sound card and any
+    // later one.
+    void SetSoundMuted(bool muted);
+    bool SoundMuted() const { return _soundMuted; }
     PhysicsWorld& Physics() { return *_physics; }
     platform::Input& Input() { return _input; }
     // The operating system's services.
@@ -84,7 +88,8 @@ public:
     // end-of-frame routines -> destruction.
     void Frame(double realDeltaSeconds);
 
-    // The application's life cycle, as the platform reports it. Reaches every active component.
+    // The application's life cycle, as the platform reports it. Reaches every active component;
+    // while the application is paused (away in the background) the sound card is silent.
     void SetApplicationPaused(bool paused);
     void SetApplicationFocused(bool focused);
 
@@ -114,6 +119,8 @@ private:
     std::shared_ptr<IAudioDevice> _audio;
     std::unique_ptr<PhysicsWorld> _physics;
     std::shared_ptr<ISystem> _system;
+    bool _soundMuted = false;
+    bool _applicationPaused = false;
     double _physicsTime = 0; // scaled time not yet simulated
     RoutineScheduler _routines{_time};
     SceneManager _scenes{*this};

@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -18,5 +20,7 @@ bool Input::IsPointerOverUi(int pointerId) const
     const auto known = _lastSeen.find(pointerId);
     return known != _lastSeen.end() && _ui.HitTest(known->second) != nullptr;
 }
+
+bool Input::WasPressed(Key key) const { return std::find(_pressedKeys.begin(), _pressedKeys.end(), key) != _pressedKeys.end(); }
 
 } // namespace platform

@@ -19,7 +19,11 @@ struct Touch {
     Vector2 position;
 };
 
-// The touches of the frame, as the backend reported them in the input step.
+// The keys the game listens to. Back is Escape on a desktop and the system's back button on a
+// phone.
+enum class Key { Space, Up, Back };
+
+// The touches and key presses of the frame, as the backend reported them in the input step.
 class Input {
 public:
     // The pointer of the most recent touch (on a desktop, the mouse).
@@ -34,9 +38,14 @@ public:
     // Whether the pointer of that finger is over an interface element that takes pointers.
     bool IsPointerOverUi(int pointerId = DefaultPointer) const;
 
+    // The keys pressed down in this frame (a key held down is pressed once).
+    void SetPressedKeys(std::vector<Key> keys) { _pressedKeys = std::move(keys); }
+    bool WasPressed(Key key) const;
+
 private:
     const UiSystem& _ui;
     std::vector<Touch> _touches;
+    std::vector<Key> _pressedKeys;
     // Where each pointer was last seen, for pointers that have just lifted.
     std::map<int, Vector2> _lastSeen;
 };

@@ -5,7 +5,8 @@
 
 namespace Source::Scripts::Services {
 
-// Turns every new touch that is not on the interface into a jump request.
+// Turns every new touch that is not on the interface, and Space or Up on a keyboard, into a
+// jump request.
 class IInputService : public virtual Infrastructure::IRunnableService {
 public:
     virtual platform::Event<>& JumpPerformed() = 0;

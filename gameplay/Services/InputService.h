@@ -18,6 +18,10 @@ public:
                 continue;
             _jumpPerformed.Raise();
         }
+        // On a keyboard, Space and the Up arrow tap the level; they never reach the interface.
+        for (const platform::Key key : {platform::Key::Space, platform::Key::Up})
+            if (_input.WasPressed(key))
+                _jumpPerformed.Raise();
     }
 
 private:

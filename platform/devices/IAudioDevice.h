@@ -31,6 +31,13 @@ public:
     // The time that passed since the last frame, for devices that keep time themselves.
     virtual void Advance(double /*seconds*/) {}
 
+    // Silences every voice, open now or later, while they go on playing unheard (the player's
+    // sound switch).
+    virtual void SetMuted(bool muted) = 0;
+    // Stops all output while the application is away, and goes on from the same places when
+    // it returns. The voices keep their state: one playing still reads as playing.
+    virtual void SetSuspended(bool suspended) = 0;
+
     // Reads a clip file; null when it cannot be read.
     virtual std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name) = 0;
 };

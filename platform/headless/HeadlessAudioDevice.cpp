@@ -89,6 +89,8 @@ double HeadlessAudioDevice::Position(int voice) const { return _voices.at(voice)
 
 void HeadlessAudioDevice::Advance(double seconds)
 {
+    if (_suspended)
+        return;
     for (Voice& v : _voices) {
         if (!v.playing || v.paused)
             continue;

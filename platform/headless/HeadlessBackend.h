@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -7,8 +8,8 @@
 
 namespace platform::headless {
 
-// The device of tests and simulations: no window, no picture, and fingers that do what the
-// script says. A tap touches in the next frame and lifts in the frame after.
+// The device of tests and simulations: no window, no picture, and fingers and keys that do
+// what the script says. A tap touches in the next frame and lifts in the frame after.
 class HeadlessBackend final : public IFrameBackend {
 public:
     explicit HeadlessBackend(Engine& engine) : _engine(engine) { _engine.SetBackend(this); }
@@ -18,6 +19,8 @@ public:
 
     // A touch at a point of the reference canvas.
     void Tap(Vector2 position, int fingerId = 0) { _pending.push_back({fingerId, TouchPhase::Began, position}); }
+    // A key pressed in the next frame.
+    void Press(Key key) { _pendingKeys.push_back(key); }
 
     void PollInput() override
     {
@@ -30,6 +33,7 @@ public:
         _pending.clear();
         touches.insert(touches.end(), _down.begin(), _down.end());
         _engine.Input().SetTouches(std::move(touches));
+        _engine.Input().SetPressedKeys(std::exchange(_pendingKeys, {}));
     }
 
     void Render() override {}
@@ -45,6 +49,7 @@ private:
     Engine& _engine;
     std::vector<Touch> _pending;
     std::vector<Touch> _down;
+    std::vector<Key> _pendingKeys;
 };
 
 } // namespace platform::headless

@@ -39,7 +39,41 @@ SdlAudioDevice::~SdlAudioDevice()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-double SdlAudioDevice::Now() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+double SdlAudioDevice::Now() const
+{
+    return _suspendedAt >= 0 ? _suspendedAt : static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+int SdlAudioDevice::Volume() const { return _muted ? 0 : MIX_MAX_VOLUME; }
+
+void SdlAudioDevice::SetMuted(bool muted)
+{
+    _muted = muted;
+    Mix_Volume(-1, Volume());
+}
+
+void SdlAudioDevice::SetSuspended(bool suspended)
+{
+    if (suspended == (_suspendedAt >= 0))
+        return;
+    if (suspended) {
+        _suspendedAt = Now();
+        Mix_Pause(-1);
+        return;
+    }
+    // The time away is no time of the clips': every voice's start (and pause) moves by it.
+    const double away = static_cast<double>(SDL_GetTicks64()) / 1000.0 - _suspendedAt;
+    _suspendedAt = -1;
+    // Voices the game paused itself stay paused.
+    for (std::size_t i = 0; i < _voices.size(); ++i) {
+        Voice& voice = _voices[i];
+        voice.startedAt += away;
+        if (voice.pausedAt >= 0)
+            voice.pausedAt += away;
+        else if (voice.open)
+            Mix_Resume(static_cast<int>(i));
+    }
+}
 
 int SdlAudioDevice::OpenVoice()
 {
@@ -50,8 +84,11 @@ int SdlAudioDevice::OpenVoice()
             return static_cast<int>(i);
         }
     _voices.push_back(Voice{true});
-    Mix_AllocateChannels(static_cast<int>(_voices.size()));
-    return static_cast<int>(_voices.size()) - 1;
+    const int voice = static_cast<int>(_voices.size()) - 1;
+    Mix_AllocateChannels(voice + 1);
+    // A channel the mixer adds starts at full volume.
+    Mix_Volume(voice, Volume());
+    return voice;
 }
 
 void SdlAudioDevice::CloseVoice(int voice)
@@ -67,8 +104,8 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop)
     v.loop = loop;
     v.startedAt = Now();
     v.pausedAt = -1;
-    if (clip.Data())
-        Mix_PlayChannel(voice, clip.Data()->chunk, loop ? -1 : 0);
+    if (clip.Data() && Mix_PlayChannel(voice, clip.Data()->chunk, loop ? -1 : 0) >= 0 && _suspendedAt >= 0)
+        Mix_Pause(voice);
 }
 
 void SdlAudioDevice::Pause(int voice)
@@ -86,7 +123,8 @@ void SdlAudioDevice::Resume(int voice)
         v.startedAt += Now() - v.pausedAt;
         v.pausedAt = -1;
     }
-    Mix_Resume(voice);
+    if (_suspendedAt < 0)
+        Mix_Resume(voice);
 }
 
 void SdlAudioDevice::Stop(int voice)
@@ -95,7 +133,8 @@ void SdlAudioDevice::Stop(int voice)
     _voices.at(static_cast<std::size_t>(voice)).pausedAt = -1;
 }
 
-bool SdlAudioDevice::IsPlaying(int voice) const { return Mix_Playing(voice) != 0 && Mix_Paused(voice) == 0; }
+// The mixer's own pause also stands for a suspended output: the game's pause is the voice's.
+bool SdlAudioDevice::IsPlaying(int voice) const { return Mix_Playing(voice) != 0 && _voices.at(static_cast<std::size_t>(voice)).pausedAt < 0; }
 
 double SdlAudioDevice::Position(int voice) const
 {

@@ -7,7 +7,8 @@
 namespace platform::sdl {
 
 // The sound card through SDL2_mixer: each voice is a mixer channel, allocated as sources are
-// created. The mixer has no playing position, so the device keeps one by the clock.
+// created. The mixer has no playing position, so the device keeps one by the clock, which stands
+// still while the output is suspended.
 class SdlAudioDevice final : public IAudioDevice {
 public:
     // Opens the audio output; throws std::runtime_error when there is none.
@@ -25,6 +26,8 @@ public:
     bool IsPlaying(int voice) const override;
     double Position(int voice) const override;
     std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name) override;
+    void SetMuted(bool muted) override;
+    void SetSuspended(bool suspended) override;
 
     int AllocatedChannels() const;
 
@@ -37,8 +40,11 @@ private:
         double pausedAt = -1;
     };
     double Now() const;
+    int Volume() const;
 
     std::vector<Voice> _voices;
+    bool _muted = false;
+    double _suspendedAt = -1; // seconds, while the output is stopped
 };
 
 } // namespace platform::sdl

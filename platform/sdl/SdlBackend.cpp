@@ -12,6 +12,18 @@ namespace platform::sdl {
 namespace {
 constexpr int CanvasWidth = 1920;
 constexpr int CanvasHeight = 1080;
+
+// The game's name for a key it listens to.
+std::optional<Key> GameKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_UP: return Key::Up;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    default: return std::nullopt;
+    }
+}
 } // namespace
 
 SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<FramePacer::TimeSource> pacing)
@@ -20,6 +32,9 @@ SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<Fr
     // Touches and the mouse are told apart here, not by SDL's imitations of each other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The phone's back button is the game's Back key, not the end of the activity: the game
+    // closes what is open with it and asks before it leaves.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("The window cannot be opened: ") + SDL_GetError());
     // SDL falls back on drivers that draw into memory when it finds no display; a player would
@@ -89,6 +104,7 @@ void SdlBackend::PollInput()
         return it->second;
     };
 
+    std::vector<Key> keys;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -96,8 +112,12 @@ void SdlBackend::PollInput()
             _engine.RequestQuit();
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE)
-                _engine.RequestQuit();
+            if (event.key.repeat != 0)
+                break;
+            if (event.key.keysym.sym == SDLK_F11)
+                ToggleFullscreen();
+            else if (const std::optional<Key> key = GameKey(event.key.keysym.sym))
+                keys.push_back(*key);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
@@ -152,6 +172,28 @@ void SdlBackend::PollInput()
     }
     _touches = touches;
     _engine.Input().SetTouches(std::move(touches));
+    _engine.Input().SetPressedKeys(std::move(keys));
+}
+
+void SdlBackend::ToggleFullscreen()
+{
+    // The desktop's own resolution: no mode switch, and the canvas stays letterboxed.
+    const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(_window, mode) != 0)
+        Log::Warning(std::string("The window cannot change to or from full screen: ") + SDL_GetError());
+}
+
+bool SdlBackend::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+Rect SdlBackend::CanvasInWindow() const
+{
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    return {static_cast<float>(viewport.x) * scaleX, static_cast<float>(viewport.y) * scaleY, static_cast<float>(viewport.w) * scaleX,
+        static_cast<float>(viewport.h) * scaleY};
 }
 
 void SdlBackend::Render()

@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/ui/Rect.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/sdl/SdlLifeCycle.h"
 
@@ -29,10 +30,11 @@ struct WindowSettings {
     std::string fontFile;
 };
 
-// The desktop device, and on Android the phone's: a window with the reference canvas of
-// 1920 x 1080 letterboxed into it, the mouse as finger 0, touches, the application's life cycle
-// (SdlLifeCycle), and the picture of each frame. The window's close button, Escape and the
-// system's ending of the application ask the engine to quit.
+// The desktop device, and on Android the phone's: a window of any size with the reference
+// canvas of 1920 x 1080 letterboxed into it, the mouse as finger 0, touches, the game's keys
+// (Space, Up, and Escape or the phone's back button as Back), F11 between a window and full
+// screen, the application's life cycle (SdlLifeCycle), and the picture of each frame. The
+// window's close button and the system's ending of the application ask the engine to quit.
 class SdlBackend final : public IFrameBackend {
 public:
     // Frames are timed on the real clock unless a test gives its own time source.
@@ -52,10 +54,15 @@ public:
     // Whether the last screenshot asked for was written; nothing until one was drawn.
     std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
+    bool IsFullscreen() const;
+    // Where the canvas lies in the window's picture, in its pixels: the rest is the bars.
+    Rect CanvasInWindow() const;
+
 private:
     bool SaveScreenshot(const std::string& file) const;
     // Drops every texture of the drawing (they are made again as they are drawn).
     void RebuildDrawing();
+    void ToggleFullscreen();
     Vector2 ToCanvas(float windowX, float windowY) const;
 
     Engine& _engine;

@@ -12,8 +12,10 @@ MainScenePopupsHub::MainScenePopupsHub(const Parts& parts)
 
 IPopup* MainScenePopupsHub::GetPopupByType(SimplePopupType type)
 {
-    if (type == SimplePopupType::AvailablePromoCodeInfo)
-        return nullptr;
+    switch (type) {
+    case SimplePopupType::AvailablePromoCodeInfo:
+    case SimplePopupType::QuitConfirmation: return nullptr;
+    }
     throw NotPresented(type);
 }
 

@@ -24,7 +24,7 @@ public:
     // Raised after a close button has hidden the top popup, with that popup.
     platform::Event<IPopup&>& PopupClosed() { return _popupClosed; }
 
-    // The level has no data-less popup: the hint yields none.
+    // The level has no data-less popup: the hint and the quit question yield none.
     IPopup* GetPopupByType(SimplePopupType type) override;
     IPopup* GetPopupByType(ParametrizedPopupType type) override;
 

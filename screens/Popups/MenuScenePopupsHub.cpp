@@ -11,13 +11,16 @@ MenuScenePopupsHub::MenuScenePopupsHub(const Parts& parts)
     , _promoCodeInfoPopup(Reference(parts.PromoCodeInfoPopup, "The menu's promo code popup"))
     , _availablePromoCodeInfoPopup(Reference(parts.AvailablePromoCodeInfoPopup, "The menu's promo code hint popup"))
     , _rewardPopup(Reference(parts.RewardPopup, "The menu's stage reward popup"))
+    , _quitConfirmationPopup(Reference(parts.QuitConfirmationPopup, "The menu's quit question"))
 {
 }
 
 IPopup* MenuScenePopupsHub::GetPopupByType(SimplePopupType type)
 {
-    if (type == SimplePopupType::AvailablePromoCodeInfo)
-        return _availablePromoCodeInfoPopup.Get();
+    switch (type) {
+    case SimplePopupType::AvailablePromoCodeInfo: return _availablePromoCodeInfoPopup.Get();
+    case SimplePopupType::QuitConfirmation: return _quitConfirmationPopup.Get();
+    }
     throw NotPresented(type);
 }
 

@@ -7,11 +7,12 @@
 #include "screens/Popups/AvailablePromoCodeInfoPopup.h"
 #include "screens/Popups/PopupsHub.h"
 #include "screens/Popups/PromoCodeInfoPopup.h"
+#include "screens/Popups/QuitConfirmationPopup.h"
 
 namespace Source::Scripts::Popups {
 
-// The menu's popups: a promo code in detail, the hint that a stage hides a promo code, and a
-// completed stage's coin reward.
+// The menu's popups: a promo code in detail, the hint that a stage hides a promo code, a
+// completed stage's coin reward, and the question before the game leaves.
 class MenuScenePopupsHub final : public PopupsHub {
 public:
     struct Parts {
@@ -20,6 +21,7 @@ public:
         Popups::AvailablePromoCodeInfoPopup* AvailablePromoCodeInfoPopup = nullptr;
         // Shows the reward amount.
         Popup<std::int32_t>* RewardPopup = nullptr;
+        Popups::QuitConfirmationPopup* QuitConfirmationPopup = nullptr;
         std::vector<platform::Button*> PopupCloseButtons;
     };
 
@@ -32,6 +34,7 @@ private:
     platform::Handle<Popups::PromoCodeInfoPopup> _promoCodeInfoPopup;
     platform::Handle<Popups::AvailablePromoCodeInfoPopup> _availablePromoCodeInfoPopup;
     platform::Handle<Popup<std::int32_t>> _rewardPopup;
+    platform::Handle<Popups::QuitConfirmationPopup> _quitConfirmationPopup;
 };
 
 } // namespace Source::Scripts::Popups

@@ -7,6 +7,7 @@ std::string ToString(SimplePopupType type)
 {
     switch (type) {
     case SimplePopupType::AvailablePromoCodeInfo: return "AvailablePromoCodeInfo";
+    case SimplePopupType::QuitConfirmation: return "QuitConfirmation";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }

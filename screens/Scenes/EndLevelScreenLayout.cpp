@@ -3,7 +3,9 @@
 #include <string>
 
 #include "screens/Main/UI/EndLevelPanelOpener.h"
+#include "screens/Main/UI/LevelBackKey.h"
 #include "screens/Main/UI/MainSceneButtons.h"
+#include "screens/Main/UI/PauseOnLeaving.h"
 #include "screens/Menu/TargetSlider.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/LayoutPalette.h"
@@ -80,8 +82,8 @@ EndLevelScreen LayOutEndLevelScreen(platform::Scene& scene, SceneObject& panels)
     return screen;
 }
 
-void LayOutLevelButtons(platform::Scene& scene, SceneObject& screens, Panels::MainScenePanelsHub& panelsHub, const EndLevelScreen& endLevelScreen,
-    const LevelScreenButtons& buttons)
+void LayOutLevelButtons(platform::Scene& scene, SceneObject& screens, Panels::MainScenePanelsHub& panelsHub, Popups::MainScenePopupsHub& popupsHub,
+    const EndLevelScreen& endLevelScreen, const LevelScreenButtons& buttons)
 {
     const CanvasBuilder build(scene);
     // A root of its own, laid out after the level's screens: drawn over them, and taking the
@@ -105,6 +107,10 @@ void LayOutLevelButtons(platform::Scene& scene, SceneObject& screens, Panels::Ma
         .NextLevelButtons = {endLevelScreen.NextLevel},
         .EndingPanelCloseButtons = {buttons.EndingClose},
     });
+    auto& pauseOnLeaving = root.AddComponent<Main::UI::PauseOnLeaving>(
+        Main::UI::PauseOnLeaving::Parts{.MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub});
+    root.AddComponent<Main::UI::LevelBackKey>(Main::UI::LevelBackKey::Parts{
+        .MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub, .PauseOnLeaving = &pauseOnLeaving, .LoadingScreen = &loading});
 }
 
 } // namespace Source::Scripts::Scenes

@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 #include "screens/Main/UI/EndLevelPanel.h"
 #include "screens/Panels/MainScenePanelsHub.h"
+#include "screens/Popups/MainScenePopupsHub.h"
 
 namespace Source::Scripts::Scenes {
 
@@ -33,9 +34,10 @@ struct LevelScreenButtons {
     platform::Button* EndingClose = nullptr;
 };
 
-// Lays out what opens the end-of-level screen and binds the level's buttons, under the level's
-// screens, and the loading screen the level's scene switches show, as a root drawn over them.
+// Lays out what opens the end-of-level screen, binds the level's buttons and the Back key and
+// pauses the level when the player leaves it, under the level's screens; and the loading screen
+// the level's scene switches show, as a root drawn over them.
 void LayOutLevelButtons(platform::Scene& scene, platform::SceneObject& screens, Panels::MainScenePanelsHub& panelsHub,
-    const EndLevelScreen& endLevelScreen, const LevelScreenButtons& buttons);
+    Popups::MainScenePopupsHub& popupsHub, const EndLevelScreen& endLevelScreen, const LevelScreenButtons& buttons);
 
 } // namespace Source::Scripts::Scenes

@@ -24,8 +24,10 @@
 #include "screens/Panels/SwitchablePanel.h"
 #include "screens/Popups/MainScenePopupsHub.h"
 #include "screens/Popups/PromoCodeInfoPopup.h"
+#include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/EndLevelScreenLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
+#include "screens/Scenes/SoundSwitchLayout.h"
 
 namespace Source::Scripts::Scenes {
 namespace {
@@ -70,6 +72,8 @@ constexpr Rect PanelLeftButton{560, 770, 380, 120};
 constexpr Rect PanelRightButton{980, 770, 380, 120};
 constexpr Rect PanelMiddleButton{560, 480, 800, 120};
 constexpr Rect PanelLowerButton{560, 630, 800, 120};
+// The sound switch between the pause panel's title and its buttons.
+constexpr Rect SoundSwitchBounds{820, 350, 280, 90};
 
 // The help pages, in reading order.
 const char* const HelpPages[] = {
@@ -86,62 +90,10 @@ constexpr const char* GooglePlayUrl = "https://play.google.com/store/apps/detail
 constexpr const char* AppStoreUrl = "https://apps.apple.com/app/morvane/id6446000000";
 constexpr const char* TelegramUrl = "https://t.me/morvane";
 
-class Builder {
+// The shared vocabulary, and the level's own: its panels' sheet and its rows of icons.
+class Builder : public CanvasBuilder {
 public:
-    explicit Builder(platform::Scene& scene) : _scene(scene), _store(scene.GetEngine().Resources()) {}
-
-    platform::Scene& Scene() const { return _scene; }
-    platform::ResourceStore& Store() const { return _store; }
-
-    SceneObject& Object(const std::string& name, SceneObject* parent, bool active = true) const
-    {
-        SceneObject& object = parent ? parent->CreateChild(name) : _scene.CreateObject(name);
-        object.SetActive(active);
-        return object;
-    }
-
-    template <class Widget>
-    Widget& Element(const std::string& name, Rect bounds, SceneObject& parent) const
-    {
-        auto& widget = Object(name, &parent).AddComponent<Widget>();
-        widget.SetBounds(bounds);
-        return widget;
-    }
-
-    platform::TextLabel& Label(const std::string& name, const std::string& text, Rect bounds, float size, Color colour, SceneObject& parent,
-        platform::TextAlignment alignment = platform::TextAlignment::Center) const
-    {
-        auto& label = Element<platform::TextLabel>(name, bounds, parent);
-        label.SetText(text);
-        label.SetFontSize(size);
-        label.SetColor(colour);
-        label.SetAlignment(alignment);
-        return label;
-    }
-
-    platform::Image& Picture(const std::string& name, const std::string& sprite, Rect bounds, SceneObject& parent) const
-    {
-        auto& image = Element<platform::Image>(name, bounds, parent);
-        image.SetSprite(_store.LoadSprite(sprite));
-        return image;
-    }
-
-    platform::Image& Fill(const std::string& name, Color colour, Rect bounds, SceneObject& parent) const
-    {
-        auto& image = Element<platform::Image>(name, bounds, parent);
-        image.SetColor(colour);
-        return image;
-    }
-
-    // A button with the interface's look and a white caption over it.
-    platform::Button& CaptionedButton(const std::string& name, const std::string& caption, Rect bounds, SceneObject& parent, float size = 48) const
-    {
-        auto look = [&](const char* sprite) { return platform::Button::Look{_store.LoadSprite(std::string("Sprites/Interface/") + sprite), White}; };
-        auto& button = Element<platform::Button>(name, bounds, parent);
-        button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
-        Label("Caption", caption, bounds, size, White, button.Owner());
-        return button;
-    }
+    using CanvasBuilder::CanvasBuilder;
 
     // A panel's dimmed screen and its sheet.
     void Sheet(SceneObject& panel) const
@@ -158,10 +110,6 @@ public:
             icons.push_back(&Picture("Icon" + std::to_string(i), sprite, {HudLeft + IconStep * static_cast<float>(i), top, IconSize, IconSize}, row));
         return icons;
     }
-
-private:
-    platform::Scene& _scene;
-    platform::ResourceStore& _store;
 };
 
 // The buttons of the level's own screens, for the component that binds them.
@@ -269,6 +217,7 @@ Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, 
     SceneObject& panel = build.Object("PausePanel", &panels);
     build.Sheet(panel);
     build.Label("Title", "Пауза", PanelTitleBounds, 72, Accent, panel);
+    LayOutSoundSwitch(build, SoundSwitchBounds, panel);
     buttons.PauseClose = &build.CaptionedButton("ResumeButton", "Продолжить", PanelMiddleButton, panel);
     buttons.BackToMenu = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
     auto& pause = panel.AddComponent<Panels::PausePanel>();
@@ -384,7 +333,7 @@ void LayOutMainScene(platform::Scene& scene)
                           .AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{
                               .EndLevelPanel = endLevel.Panel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
     Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens);
-    LayOutLevelButtons(scene, screens, panelsHub, endLevel, ButtonsToBind(buttons));
+    LayOutLevelButtons(scene, screens, panelsHub, popups, endLevel, ButtonsToBind(buttons));
     const Failure failure = LayOutFailure(build);
 
     // Last: its creation builds the level, once everything else in the scene exists.

@@ -15,6 +15,7 @@
 #include "screens/Menu/LeaderboardPlaceIcon.h"
 #include "screens/Menu/LevelButton.h"
 #include "screens/Menu/LevelsPanel.h"
+#include "screens/Menu/MenuBackKey.h"
 #include "screens/Menu/MenuSceneBootStrap.h"
 #include "screens/Menu/MenuSceneButtons.h"
 #include "screens/Menu/PlayerLeaderboardView.h"
@@ -30,6 +31,7 @@
 #include "screens/Popups/RewardPopup.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/LayoutPalette.h"
+#include "screens/Scenes/SoundSwitchLayout.h"
 #include "screens/Scenes/LoadingScreenLayout.h"
 
 namespace Source::Scripts::Scenes {
@@ -62,6 +64,7 @@ constexpr Rect PlayBounds{660, 400, 600, 150};
 constexpr Rect PromoCodesBounds{660, 580, 600, 120};
 constexpr Rect HelpBounds{660, 730, 600, 120};
 constexpr Rect ExitBounds{660, 880, 600, 110};
+constexpr Rect SoundSwitchBounds{1600, 30, 280, 90};
 constexpr Rect BoardBounds{1400, 380, 480, 640};
 constexpr Rect BoardTitleBounds{1400, 390, 480, 70};
 constexpr float BoardRowTop = 470;
@@ -188,6 +191,7 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     build.Picture("Icon", "Sprites/Interface/icon-coins", {HudLeft, BalanceTop, IconSize, IconSize}, balance);
     balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "", BalanceTextBounds, 48, Ink, balance, platform::TextAlignment::Left));
 
+    LayOutSoundSwitch(build, SoundSwitchBounds, root);
     home.Play = &build.CaptionedButton("PlayButton", "Играть", PlayBounds, root, 72);
     home.PromoCodes = &build.CaptionedButton("PromoCodesButton", "Промокоды", PromoCodesBounds, root, 52);
     home.Help = &build.CaptionedButton("HelpButton", "Как играть", HelpBounds, root, 52);
@@ -446,13 +450,24 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
     auto& rewardPopup = reward.AddComponent<Popups::RewardPopup>(Popups::RewardPopup::Parts{.RewardText = &amount, .CloseButton = &closeReward});
     reward.SetActive(false);
 
+    // Leaving hides the question too: a player who comes back to the game finds the menu.
+    SceneObject& quit = build.Object("QuitConfirmationPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", SmallSheetBounds, quit);
+    build.Label("Title", "Выйти из игры?", SmallSheetTitleBounds, 60, Accent, quit);
+    auto& leave = build.CaptionedButton("LeaveButton", "Выйти", {600, 690, 340, 120}, quit);
+    leave.Owner().AddComponent<Remote::ExitButton>(leave);
+    auto& stay = build.CaptionedButton("StayButton", "Остаться", {980, 690, 340, 120}, quit);
+    auto& quitPopup = quit.AddComponent<Popups::QuitConfirmationPopup>();
+    quit.SetActive(false);
+
     return build.Object("PopupsHub", &popups)
         .AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{
             .PromoCodeInfoPopup = &promoCode,
             .PopupBackground = &background,
             .AvailablePromoCodeInfoPopup = &hintPopup,
             .RewardPopup = &rewardPopup,
-            .PopupCloseButtons = {&closeDetails, &closeReward},
+            .QuitConfirmationPopup = &quitPopup,
+            .PopupCloseButtons = {&closeDetails, &closeReward, &leave, &stay},
         });
 }
 
@@ -489,6 +504,9 @@ void LayOutMenuScene(platform::Scene& scene)
             .PanelsHub = &panelsHub,
         });
     SceneObject& loading = LayOutLoadingScreen(scene, false);
+    build.Object("MenuBackKey", nullptr)
+        .AddComponent<Menu::MenuBackKey>(
+            Menu::MenuBackKey::Parts{.MenuScenePanelsHub = &panelsHub, .MenuScenePopupsHub = &popups, .LoadingScreen = &loading});
 
     build.Object("MenuSceneBootStrap", nullptr)
         .AddComponent<Menu::MenuSceneBootStrap>(Menu::MenuSceneBootStrap::Parts{

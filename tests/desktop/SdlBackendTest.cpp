@@ -56,6 +56,16 @@ protected:
         return event;
     }
 
+    static SDL_Event Key(SDL_Keycode key, bool repeat = false)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = WindowId();
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        return event;
+    }
+
     // SDL's window in memory, asked for before the backend opens it.
     struct DummyVideo {
         DummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
@@ -94,7 +104,7 @@ TEST_F(SdlBackendTest, TheMouseIsFingerZeroOnTheCanvasAndClicksButtons)
     EXPECT_TRUE(engine.Input().Touches().empty());
 }
 
-TEST_F(SdlBackendTest, TheLifeCycleReachesComponentsAndEscapeEndsTheHost)
+TEST_F(SdlBackendTest, TheLifeCycleReachesComponents)
 {
     auto& watcher = engine.CreateObject("Watcher").AddComponent<LifeCycle>();
     SDL_Event focus{};
@@ -107,13 +117,75 @@ TEST_F(SdlBackendTest, TheLifeCycleReachesComponentsAndEscapeEndsTheHost)
     engine.Frame(1.0 / 60);
     EXPECT_EQ(watcher.seen, (std::vector<std::string>{"unfocused", "paused"}));
     EXPECT_FALSE(engine.QuitRequested());
+}
 
-    SDL_Event escape{};
-    escape.type = SDL_KEYDOWN;
-    escape.key.keysym.sym = SDLK_ESCAPE;
-    Push(escape);
+// Space, Up and Escape (or the phone's back button) are the game's for one frame; a key held
+// down repeats nothing, and Escape no longer ends the host by itself: the game decides.
+TEST_F(SdlBackendTest, KeysReachTheGameForTheFrameTheyWerePressedIn)
+{
+    Push(Key(SDLK_SPACE));
+    Push(Key(SDLK_UP));
+    Push(Key(SDLK_ESCAPE));
     engine.Frame(1.0 / 60);
-    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_TRUE(engine.Input().WasPressed(platform::Key::Space));
+    EXPECT_TRUE(engine.Input().WasPressed(platform::Key::Up));
+    EXPECT_TRUE(engine.Input().WasPressed(platform::Key::Back));
+    EXPECT_FALSE(engine.QuitRequested());
+
+    Push(Key(SDLK_SPACE, true));
+    Push(Key(SDLK_a));
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(engine.Input().WasPressed(platform::Key::Space)) << "a held key's repeats";
+    EXPECT_FALSE(engine.Input().WasPressed(platform::Key::Up));
+
+    Push(Key(SDLK_AC_BACK));
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(engine.Input().WasPressed(platform::Key::Back)) << "the phone's back button";
+}
+
+TEST_F(SdlBackendTest, F11SwitchesBetweenTheWindowAndFullScreen)
+{
+    ASSERT_FALSE(backend.IsFullscreen());
+    Push(Key(SDLK_F11));
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(backend.IsFullscreen());
+    EXPECT_FALSE(engine.Input().WasPressed(platform::Key::Back)) << "F11 is the window's, not the game's";
+    Push(Key(SDLK_F11));
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(backend.IsFullscreen());
+}
+
+// Whatever shape the window takes, the whole canvas shows at 16:9 between black bars, and a
+// click lands where the picture shows it.
+TEST_F(SdlBackendTest, AResizedWindowKeepsTheCanvasLetterboxed)
+{
+    auto& button = engine.CreateObject("Play").AddComponent<Button>();
+    button.SetBounds({860, 490, 200, 100});
+    struct Shape {
+        int width;
+        int height;
+        Rect canvas;
+    };
+    for (const Shape shape : {Shape{960, 900, {0, 180, 960, 540}}, Shape{1600, 540, {320, 0, 960, 540}}, Shape{1920, 1080, {0, 0, 1920, 1080}}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+        SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), shape.width, shape.height);
+        engine.Frame(1.0 / 60);
+        const Rect canvas = backend.CanvasInWindow();
+        EXPECT_NEAR(canvas.x, shape.canvas.x, 1);
+        EXPECT_NEAR(canvas.y, shape.canvas.y, 1);
+        EXPECT_NEAR(canvas.width, shape.canvas.width, 1);
+        EXPECT_NEAR(canvas.height, shape.canvas.height, 1);
+
+        Push(Mouse(SDL_MOUSEBUTTONDOWN, shape.width / 2, shape.height / 2));
+        engine.Frame(1.0 / 60);
+        ASSERT_EQ(engine.Input().Touches().size(), 1u);
+        EXPECT_NEAR(engine.Input().Touches().front().position.x, 960, 3);
+        EXPECT_NEAR(engine.Input().Touches().front().position.y, 540, 3);
+        EXPECT_TRUE(button.IsPressed());
+        Push(Mouse(SDL_MOUSEBUTTONUP, shape.width / 2, shape.height / 2));
+        engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+    }
 }
 
 // The window was opened at 60 frames a second; the game asks for 20 later (as a level asks for

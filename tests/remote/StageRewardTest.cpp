@@ -91,11 +91,14 @@ protected:
         promoObject.SetActive(false);
         auto& hint = engine.CreateObject("Hint").AddComponent<Popups::AvailablePromoCodeInfoPopup>();
         hint.Owner().SetActive(false);
+        auto& quit = engine.CreateObject("QuitConfirmationPopup").AddComponent<Popups::QuitConfirmationPopup>();
+        quit.Owner().SetActive(false);
         hub = &engine.CreateObject("PopupsHub")
                    .AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{.PromoCodeInfoPopup = &promo,
                        .PopupBackground = background,
                        .AvailablePromoCodeInfoPopup = &hint,
                        .RewardPopup = reward,
+                       .QuitConfirmationPopup = &quit,
                        .PopupCloseButtons = {&close}});
     }
     ~StageRewardTest() override

@@ -134,8 +134,11 @@ TEST_F(PromoCodePopupScreenshotTest, ThePopupShowsTheCodeItsRussianTextAndPictur
     };
     auto& reward = engine.CreateObject("RewardPopup").AddComponent<Reward>();
     reward.Owner().SetActive(false);
+    auto& quit = engine.CreateObject("QuitConfirmationPopup").AddComponent<Popups::QuitConfirmationPopup>();
+    quit.Owner().SetActive(false);
     auto& hub = engine.CreateObject("PopupsHub").AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{
-        .PromoCodeInfoPopup = &popup, .PopupBackground = &background, .AvailablePromoCodeInfoPopup = &hint, .RewardPopup = &reward, .PopupCloseButtons = {&close}});
+        .PromoCodeInfoPopup = &popup, .PopupBackground = &background, .AvailablePromoCodeInfoPopup = &hint, .RewardPopup = &reward,
+        .QuitConfirmationPopup = &quit, .PopupCloseButtons = {&close}});
 
     auto promoCode = std::make_shared<Menu::Data::PromoCodeData>();
     promoCode->Value = "MORVANE-CITY-10";

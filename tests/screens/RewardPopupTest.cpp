@@ -23,10 +23,12 @@ protected:
         amount = &Add<platform::TextLabel>("Amount", {760, 400, 400, 120}, &root);
         close = &Add<platform::Button>("Close", {760, 700, 400, 120}, &root);
         reward = &root.AddComponent<Popups::RewardPopup>(Popups::RewardPopup::Parts{.RewardText = amount, .CloseButton = close});
+        quitPopup = &Object("QuitConfirmationPopup", nullptr, false).AddComponent<Popups::QuitConfirmationPopup>();
         hub = &Object("PopupsHub").AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{.PromoCodeInfoPopup = promoPopup.popup,
             .PopupBackground = background,
             .AvailablePromoCodeInfoPopup = hintPopup,
             .RewardPopup = reward,
+            .QuitConfirmationPopup = quitPopup,
             .PopupCloseButtons = {close}});
     }
 

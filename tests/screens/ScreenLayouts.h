@@ -137,6 +137,7 @@ protected:
         promoPopup = BuildPromoCodePopup();
         hintPopup = &Object("AvailablePromoCodeInfoPopup", nullptr, false).AddComponent<Source::Scripts::Popups::AvailablePromoCodeInfoPopup>();
         rewardPopup = &Object("RewardPopup", nullptr, false).AddComponent<AmountPopup>();
+        quitPopup = &Object("QuitConfirmationPopup", nullptr, false).AddComponent<Source::Scripts::Popups::QuitConfirmationPopup>();
         closeButton = &Add<platform::Button>("PopupClose", {1500, 150, 100, 100});
         otherCloseButton = &Add<platform::Button>("PopupCloseOutside", {0, 0, 100, 100});
         popupsHub = &Object("PopupsHub").AddComponent<Source::Scripts::Popups::MenuScenePopupsHub>(Source::Scripts::Popups::MenuScenePopupsHub::Parts{
@@ -144,6 +145,7 @@ protected:
             .PopupBackground = background,
             .AvailablePromoCodeInfoPopup = hintPopup,
             .RewardPopup = rewardPopup,
+            .QuitConfirmationPopup = quitPopup,
             .PopupCloseButtons = {closeButton, otherCloseButton},
         });
 
@@ -178,6 +180,7 @@ protected:
     platform::SceneObject* background = nullptr;
     PromoCodePopupParts promoPopup;
     Source::Scripts::Popups::AvailablePromoCodeInfoPopup* hintPopup = nullptr;
+    Source::Scripts::Popups::QuitConfirmationPopup* quitPopup = nullptr;
     AmountPopup* rewardPopup = nullptr;
     platform::Button* closeButton = nullptr;
     platform::Button* otherCloseButton = nullptr;

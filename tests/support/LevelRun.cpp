@@ -112,6 +112,9 @@ void LevelRun::Start(std::shared_ptr<Progress::PlayerProgressData> startProgress
     container.RegisterSingle<Source::Scripts::Services::IMusicService>(music);
     sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, _engine);
     container.RegisterSingle<Source::Scripts::Services::ISoundService>(sound);
+    preferences = std::make_shared<platform::Preferences>(_dataFolder / "preferences.json");
+    soundSwitch = std::make_shared<Source::Scripts::Services::SoundSwitchService>(_engine, *preferences);
+    container.RegisterSingle<Source::Scripts::Services::ISoundSwitchService>(soundSwitch);
 }
 
 std::shared_ptr<Source::Scripts::Services::MainSceneData> LevelRun::HandOver(const std::string& levelId)

@@ -8,6 +8,7 @@
 #include "core/AssetsProviding/AssetsProvider.h"
 #include "core/Services.h"
 #include "core/Services/RuntimeCacheService.h"
+#include "core/Services/SoundSwitchService.h"
 #include "gameplay/Bonuses/PromoCodesService.h"
 #include "gameplay/GameFactory/GameFactory.h"
 #include "gameplay/Infrastructure/MainSceneBootStrap.h"
@@ -19,6 +20,7 @@
 #include "gameplay/Services/MusicService.h"
 #include "gameplay/Services/SoundService.h"
 #include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "progress/LocalSaveLoadService.h"
 #include "support/RecordingRemoteDataProvider.h"
 
@@ -88,6 +90,9 @@ public:
     std::shared_ptr<Source::Scripts::Infrastructure::GameFactory::GameFactory> factory;
     std::shared_ptr<Source::Scripts::Services::MusicService> music;
     std::shared_ptr<Source::Scripts::Services::SoundService> sound;
+    // The device's preferences, in the data folder.
+    std::shared_ptr<platform::Preferences> preferences;
+    std::shared_ptr<Source::Scripts::Services::SoundSwitchService> soundSwitch;
 
 private:
     platform::Engine& _engine;

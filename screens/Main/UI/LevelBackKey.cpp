@@ -1,0 +1,53 @@
+#include "screens/Main/UI/LevelBackKey.h"
+
+#include "platform/Engine.h"
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Main::UI {
+
+using Panels::PanelType;
+
+LevelBackKey::LevelBackKey(const Parts& parts)
+    : _panelsHub(Panels::Reference(parts.MainScenePanelsHub, "The level's panels hub"))
+    , _popupsHub(Panels::Reference(parts.MainScenePopupsHub, "The level's popups hub"))
+    , _pauseOnLeaving(Panels::Reference(parts.PauseOnLeaving, "The level's pause on leaving"))
+    , _loadingScreen(Panels::Reference(parts.LoadingScreen, "The level's loading screen"))
+{
+}
+
+void LevelBackKey::OnFrame()
+{
+    if (!GetEngine().Input().WasPressed(platform::Key::Back))
+        return;
+    const platform::SceneObject* loadingScreen = _loadingScreen.Get();
+    if (loadingScreen && loadingScreen->IsActiveInHierarchy())
+        return;
+    Back();
+}
+
+void LevelBackKey::Back()
+{
+    Panels::MainScenePanelsHub* panels = _panelsHub.Get();
+    Popups::MainScenePopupsHub* popups = _popupsHub.Get();
+    if (!panels || !popups)
+        return;
+    if (!popups->ActivePopups().empty()) {
+        popups->CloseTopPopup();
+        return;
+    }
+    const auto opened = panels->OpenedPanels();
+    if (opened.empty()) {
+        if (PauseOnLeaving* pause = _pauseOnLeaving.Get())
+            pause->PauseIfRunning();
+        return;
+    }
+    const Panels::IPanel* top = opened.back();
+    if (top == panels->GetPanelByType(PanelType::Pause))
+        panels->ClosePausePanel();
+    else if (top == panels->GetPanelByType(PanelType::Info))
+        panels->CloseInfoPanel();
+    else if (top == panels->GetPanelByType(PanelType::Ending))
+        panels->CloseEndingPanel();
+}
+
+} // namespace Source::Scripts::Main::UI

@@ -1,0 +1,39 @@
+#include "screens/Menu/MenuBackKey.h"
+
+#include "platform/Engine.h"
+#include "screens/Panels/SceneReference.h"
+
+namespace Source::Scripts::Menu {
+
+MenuBackKey::MenuBackKey(const Parts& parts)
+    : _panelsHub(Panels::Reference(parts.MenuScenePanelsHub, "The menu's panels hub"))
+    , _popupsHub(Panels::Reference(parts.MenuScenePopupsHub, "The menu's popups hub"))
+    , _loadingScreen(Panels::Reference(parts.LoadingScreen, "The menu's loading screen"))
+{
+}
+
+void MenuBackKey::OnFrame()
+{
+    if (!GetEngine().Input().WasPressed(platform::Key::Back))
+        return;
+    const platform::SceneObject* loadingScreen = _loadingScreen.Get();
+    if (loadingScreen && loadingScreen->IsActiveInHierarchy())
+        return;
+    Back();
+}
+
+void MenuBackKey::Back()
+{
+    Panels::MenuScenePanelsHub* panels = _panelsHub.Get();
+    Popups::MenuScenePopupsHub* popups = _popupsHub.Get();
+    if (!panels || !popups)
+        return;
+    if (!popups->ActivePopups().empty())
+        popups->CloseTopPopup();
+    else if (!panels->OpenedPanels().empty())
+        panels->CloseAll();
+    else
+        popups->Show(Popups::SimplePopupType::QuitConfirmation);
+}
+
+} // namespace Source::Scripts::Menu
