@@ -450,25 +450,27 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
     auto& rewardPopup = reward.AddComponent<Popups::RewardPopup>(Popups::RewardPopup::Parts{.RewardText = &amount, .CloseButton = &closeReward});
     reward.SetActive(false);
 
-    // Leaving hides the question too: a player who comes back to the game finds the menu.
     SceneObject& quit = build.Object("QuitConfirmationPopup", &popups);
     build.Picture("Sheet", "Sprites/Interface/panel", SmallSheetBounds, quit);
     build.Label("Title", "Выйти из игры?", SmallSheetTitleBounds, 60, Accent, quit);
     auto& leave = build.CaptionedButton("LeaveButton", "Выйти", {600, 690, 340, 120}, quit);
-    leave.Owner().AddComponent<Remote::ExitButton>(leave);
     auto& stay = build.CaptionedButton("StayButton", "Остаться", {980, 690, 340, 120}, quit);
     auto& quitPopup = quit.AddComponent<Popups::QuitConfirmationPopup>();
     quit.SetActive(false);
 
-    return build.Object("PopupsHub", &popups)
-        .AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{
-            .PromoCodeInfoPopup = &promoCode,
-            .PopupBackground = &background,
-            .AvailablePromoCodeInfoPopup = &hintPopup,
-            .RewardPopup = &rewardPopup,
-            .QuitConfirmationPopup = &quitPopup,
-            .PopupCloseButtons = {&closeDetails, &closeReward, &leave, &stay},
-        });
+    SceneObject& hubObject = build.Object("PopupsHub", &popups);
+    // Leaving closes the question too, so a player who comes back finds the menu. The way out
+    // is bound beside the hub, not in the popup: the close hides the popup first, and a hidden
+    // object's handlers are not called any more.
+    hubObject.AddComponent<Remote::ExitButton>(leave);
+    return hubObject.AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{
+        .PromoCodeInfoPopup = &promoCode,
+        .PopupBackground = &background,
+        .AvailablePromoCodeInfoPopup = &hintPopup,
+        .RewardPopup = &rewardPopup,
+        .QuitConfirmationPopup = &quitPopup,
+        .PopupCloseButtons = {&closeDetails, &closeReward, &leave, &stay},
+    });
 }
 
 } // namespace

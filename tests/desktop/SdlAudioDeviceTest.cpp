@@ -9,6 +9,8 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/sdl/SdlAudioDevice.h"
+
+#include <SDL_mixer.h>
 #include "support/GameContent.h"
 
 using namespace platform;
@@ -74,4 +76,51 @@ TEST_F(SdlAudioDeviceTest, PauseKeepsThePositionAndPlayContinues)
     Wait(0.1);
     EXPECT_GT(music.Time(), paused);
     EXPECT_LT(music.Time(), paused + 0.25) << "continued, not restarted and not skipped ahead";
+}
+
+TEST_F(SdlAudioDeviceTest, MutingSilencesEveryChannelAlsoThoseOpenedLater)
+{
+    AudioSource& first = Source();
+    first.SetClip(engine.Resources().LoadAudioClip("Audio/Music/stage-1"));
+    first.Play();
+    engine.SetSoundMuted(true);
+    AudioSource& second = Source();
+    second.SetClip(engine.Resources().LoadAudioClip("Audio/Sounds/level-win"));
+    second.Play();
+    ASSERT_EQ(device->AllocatedChannels(), 2);
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    EXPECT_EQ(Mix_Volume(1, -1), 0) << "a channel the mixer added while muted";
+    EXPECT_TRUE(first.IsPlaying()) << "muted voices go on playing unheard";
+    engine.SetSoundMuted(false);
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME);
+}
+
+// In the background the mixer stops and the clips' clock with it; back, each voice goes on from
+// where it was, and one the game had paused stays paused.
+TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoicesState)
+{
+    AudioSource& music = Source();
+    music.SetClip(engine.Resources().LoadAudioClip("Audio/Music/stage-1"));
+    music.SetLoop(true);
+    music.Play();
+    AudioSource& paused = Source();
+    paused.SetClip(engine.Resources().LoadAudioClip("Audio/Music/stage-1"));
+    paused.Play();
+    paused.Pause();
+    Wait(0.2);
+
+    engine.SetApplicationPaused(true);
+    EXPECT_NE(Mix_Paused(0), 0) << "the mixer is silent";
+    EXPECT_TRUE(music.IsPlaying()) << "the game still sees its music playing";
+    const double away = music.Time();
+    Wait(0.3);
+    EXPECT_DOUBLE_EQ(music.Time(), away);
+
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(Mix_Paused(0), 0);
+    EXPECT_NE(Mix_Paused(1), 0) << "paused by the game before";
+    EXPECT_FALSE(paused.IsPlaying());
+    Wait(0.1);
+    EXPECT_GT(music.Time(), away);
+    EXPECT_LT(music.Time(), away + 0.25) << "the time away is no time of the clip's";
 }

@@ -53,7 +53,7 @@ public:
         if (host.token)
             values["GetUserToken"] = *host.token;
         platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(
-            Source::Scripts::Remote::RemoteConstants::HostClass, std::move(values), nullptr));
+            Source::Scripts::Remote::RemoteConstants::HostClass, std::move(values), [this] { ++mainScreenRequests; }));
         system = std::make_shared<platform::RecordingSystem>(_dataFolder);
         platform::EngineDevices devices = platform::headless::Devices();
         devices.system = system;
@@ -159,6 +159,8 @@ public:
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::headless::HeadlessBackend> backend;
     std::unique_ptr<Source::Scripts::Infrastructure::Game> game;
+    // How often the game asked the host for its main screen (the way out of the game).
+    int mainScreenRequests = 0;
 
 private:
     std::filesystem::path _dataFolder;
