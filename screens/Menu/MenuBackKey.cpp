@@ -1,25 +1,14 @@
 #include "screens/Menu/MenuBackKey.h"
 
-#include "platform/Engine.h"
 #include "screens/Panels/SceneReference.h"
 
 namespace Source::Scripts::Menu {
 
 MenuBackKey::MenuBackKey(const Parts& parts)
-    : _panelsHub(Panels::Reference(parts.MenuScenePanelsHub, "The menu's panels hub"))
+    : BackKey(parts.LoadingScreen)
+    , _panelsHub(Panels::Reference(parts.MenuScenePanelsHub, "The menu's panels hub"))
     , _popupsHub(Panels::Reference(parts.MenuScenePopupsHub, "The menu's popups hub"))
-    , _loadingScreen(Panels::Reference(parts.LoadingScreen, "The menu's loading screen"))
 {
-}
-
-void MenuBackKey::OnFrame()
-{
-    if (!GetEngine().Input().WasPressed(platform::Key::Back))
-        return;
-    const platform::SceneObject* loadingScreen = _loadingScreen.Get();
-    if (loadingScreen && loadingScreen->IsActiveInHierarchy())
-        return;
-    Back();
 }
 
 void MenuBackKey::Back()

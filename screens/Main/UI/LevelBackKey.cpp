@@ -1,6 +1,5 @@
 #include "screens/Main/UI/LevelBackKey.h"
 
-#include "platform/Engine.h"
 #include "screens/Panels/SceneReference.h"
 
 namespace Source::Scripts::Main::UI {
@@ -8,21 +7,11 @@ namespace Source::Scripts::Main::UI {
 using Panels::PanelType;
 
 LevelBackKey::LevelBackKey(const Parts& parts)
-    : _panelsHub(Panels::Reference(parts.MainScenePanelsHub, "The level's panels hub"))
+    : BackKey(parts.LoadingScreen)
+    , _panelsHub(Panels::Reference(parts.MainScenePanelsHub, "The level's panels hub"))
     , _popupsHub(Panels::Reference(parts.MainScenePopupsHub, "The level's popups hub"))
     , _pauseOnLeaving(Panels::Reference(parts.PauseOnLeaving, "The level's pause on leaving"))
-    , _loadingScreen(Panels::Reference(parts.LoadingScreen, "The level's loading screen"))
 {
-}
-
-void LevelBackKey::OnFrame()
-{
-    if (!GetEngine().Input().WasPressed(platform::Key::Back))
-        return;
-    const platform::SceneObject* loadingScreen = _loadingScreen.Get();
-    if (loadingScreen && loadingScreen->IsActiveInHierarchy())
-        return;
-    Back();
 }
 
 void LevelBackKey::Back()
