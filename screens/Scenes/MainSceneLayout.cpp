@@ -14,9 +14,6 @@
 #include "platform/Ui.h"
 #include "remote/UrlOpenButton.h"
 #include "screens/Main/UI/AttemptsDisplay.h"
-#include "screens/Main/UI/BalanceDisplay.h"
-#include "screens/Main/UI/HealthDisplay.h"
-#include "screens/Main/UI/HealthRecoverTimer.h"
 #include "screens/Panels/EndingPanel.h"
 #include "screens/Panels/InfoPanel.h"
 #include "screens/Panels/MainScenePanelsHub.h"
@@ -26,6 +23,7 @@
 #include "screens/Popups/PromoCodeInfoPopup.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/EndLevelScreenLayout.h"
+#include "screens/Scenes/HudLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
 #include "screens/Scenes/SoundSwitchLayout.h"
 
@@ -52,15 +50,10 @@ constexpr float BlackoutFadeSeconds = 0.5f;
 // The interface, on the 1920 x 1080 canvas.
 constexpr Color CountdownColour{0.1f, 0.2f, 0.55f, 1};
 constexpr Rect TitleBounds{560, 20, 800, 80};
-constexpr float IconSize = 64;
-constexpr float IconStep = 72;
-constexpr float HudLeft = 40;
 constexpr float LivesTop = 24;
 constexpr float AttemptsTop = 100;
 constexpr float BalanceTop = 176;
-constexpr int IconsPerRow = 3;
 constexpr Rect HealthTimerBounds{270, 24, 240, 64};
-constexpr Rect BalanceTextBounds{120, 176, 320, 64};
 constexpr Rect HelpButtonBounds{1620, 24, 120, 120};
 constexpr Rect PauseButtonBounds{1760, 24, 120, 120};
 constexpr Rect CountdownBounds{660, 290, 600, 400};
@@ -90,7 +83,7 @@ constexpr const char* GooglePlayUrl = "https://play.google.com/store/apps/detail
 constexpr const char* AppStoreUrl = "https://apps.apple.com/app/morvane/id6446000000";
 constexpr const char* TelegramUrl = "https://t.me/morvane";
 
-// The shared vocabulary, and the level's own: its panels' sheet and its rows of icons.
+// The shared vocabulary, and the level's own panels' sheet.
 class Builder : public CanvasBuilder {
 public:
     using CanvasBuilder::CanvasBuilder;
@@ -100,15 +93,6 @@ public:
     {
         Fill("Dim", Dim, Canvas, panel);
         Picture("Sheet", "Sprites/Interface/panel", PanelBounds, panel);
-    }
-
-    std::vector<platform::Image*> IconRow(const std::string& name, const std::string& sprite, float top, SceneObject& parent) const
-    {
-        SceneObject& row = Object(name, &parent);
-        std::vector<platform::Image*> icons;
-        for (int i = 0; i < IconsPerRow; ++i)
-            icons.push_back(&Picture("Icon" + std::to_string(i), sprite, {HudLeft + IconStep * static_cast<float>(i), top, IconSize, IconSize}, row));
-        return icons;
     }
 };
 
@@ -162,25 +146,13 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
     SceneObject& root = build.Object("Hud", &screens);
     hud.Title = &build.Label("Title", "", TitleBounds, 52, Ink, root);
 
-    SceneObject& lives = build.Object("Lives", &root);
-    const auto livesIcons = build.IconRow("Icons", "Sprites/Interface/icon-lives", LivesTop, lives);
-    lives.AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{.HealthImages = livesIcons,
-        .HealthFull = build.Store().LoadSprite("Sprites/Interface/icon-lives"),
-        .HealthLost = build.Store().LoadSprite("Sprites/Interface/icon-lives-lost")});
-    // The timer shows and hides its text's own object.
-    auto& timerText = build.Label("NextLife", "", HealthTimerBounds, 40, Ink, lives, platform::TextAlignment::Left);
-    lives.AddComponent<Main::UI::HealthRecoverTimer>(timerText);
-
+    HudLayout::LayOutLives(build, LivesTop, HealthTimerBounds, root);
     SceneObject& attempts = build.Object("Attempts", &root);
     attempts.AddComponent<Main::UI::AttemptsDisplay>(Main::UI::AttemptsDisplay::Parts{
-        .AttemptsImages = build.IconRow("Icons", "Sprites/Interface/icon-attempts", AttemptsTop, attempts),
+        .AttemptsImages = HudLayout::LayOutIconRow(build, "Icons", "Sprites/Interface/icon-attempts", AttemptsTop, attempts),
         .AttemptFull = build.Store().LoadSprite("Sprites/Interface/icon-attempts"),
         .AttemptLost = build.Store().LoadSprite("Sprites/Interface/icon-attempts-lost")});
-
-    SceneObject& balance = build.Object("Balance", &root);
-    build.Picture("Icon", "Sprites/Interface/icon-coins", {HudLeft, BalanceTop, IconSize, IconSize}, balance);
-    auto& balanceText = build.Label("Amount", "", BalanceTextBounds, 48, Ink, balance, platform::TextAlignment::Left);
-    balance.AddComponent<Main::UI::BalanceDisplay>(balanceText);
+    HudLayout::LayOutBalance(build, BalanceTop, root);
 
     buttons.InfoOpen = &build.CaptionedButton("HelpButton", "?", HelpButtonBounds, root, 64);
     buttons.PauseOpen = &build.CaptionedButton("PauseButton", "II", PauseButtonBounds, root, 56);

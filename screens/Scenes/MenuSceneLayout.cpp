@@ -7,9 +7,6 @@
 
 #include "core/Levels/LevelsExtensions.h"
 #include "remote/ExitButton.h"
-#include "screens/Main/UI/BalanceDisplay.h"
-#include "screens/Main/UI/HealthDisplay.h"
-#include "screens/Main/UI/HealthRecoverTimer.h"
 #include "screens/Menu/AvailablePromoCodePopupOpener.h"
 #include "screens/Menu/LeaderboardPanel.h"
 #include "screens/Menu/LeaderboardPlaceIcon.h"
@@ -30,6 +27,7 @@
 #include "screens/Popups/PromoCodeInfoPopup.h"
 #include "screens/Popups/RewardPopup.h"
 #include "screens/Scenes/CanvasBuilder.h"
+#include "screens/Scenes/HudLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
 #include "screens/Scenes/SoundSwitchLayout.h"
 #include "screens/Scenes/LoadingScreenLayout.h"
@@ -53,13 +51,9 @@ constexpr Color BarBack{0.2f, 0.2f, 0.25f, 0.6f};
 // The home view.
 constexpr Rect TitleBounds{0, 110, 1920, 170};
 constexpr Rect SubtitleBounds{0, 280, 1920, 70};
-constexpr float IconSize = 64;
-constexpr float IconStep = 72;
-constexpr float HudLeft = 40;
 constexpr float LivesTop = 30;
 constexpr float BalanceTop = 110;
 constexpr Rect NextLifeBounds{270, 30, 260, 64};
-constexpr Rect BalanceTextBounds{120, 110, 320, 64};
 constexpr Rect PlayBounds{660, 400, 600, 150};
 constexpr Rect PromoCodesBounds{660, 580, 600, 120};
 constexpr Rect HelpBounds{660, 730, 600, 120};
@@ -178,18 +172,8 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     build.Label("Title", Title, TitleBounds, 150, Accent, root);
     build.Label("Subtitle", Subtitle, SubtitleBounds, 48, Ink, root);
 
-    SceneObject& lives = build.Object("Lives", &root);
-    std::vector<platform::Image*> livesIcons;
-    for (int i = 0; i < 3; ++i)
-        livesIcons.push_back(&build.Picture("Icon" + std::to_string(i), "Sprites/Interface/icon-lives",
-            {HudLeft + IconStep * static_cast<float>(i), LivesTop, IconSize, IconSize}, lives));
-    lives.AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{.HealthImages = livesIcons,
-        .HealthFull = build.Store().LoadSprite("Sprites/Interface/icon-lives"),
-        .HealthLost = build.Store().LoadSprite("Sprites/Interface/icon-lives-lost")});
-    lives.AddComponent<Main::UI::HealthRecoverTimer>(build.Label("NextLife", "", NextLifeBounds, 40, Ink, lives, platform::TextAlignment::Left));
-    SceneObject& balance = build.Object("Balance", &root);
-    build.Picture("Icon", "Sprites/Interface/icon-coins", {HudLeft, BalanceTop, IconSize, IconSize}, balance);
-    balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "", BalanceTextBounds, 48, Ink, balance, platform::TextAlignment::Left));
+    HudLayout::LayOutLives(build, LivesTop, NextLifeBounds, root);
+    HudLayout::LayOutBalance(build, BalanceTop, root);
 
     LayOutSoundSwitch(build, SoundSwitchBounds, root);
     home.Play = &build.CaptionedButton("PlayButton", "Играть", PlayBounds, root, 72);

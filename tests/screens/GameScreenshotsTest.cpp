@@ -202,7 +202,7 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     for (const char* button : {"MainPanel/PlayButton", "MainPanel/PromoCodesButton", "MainPanel/HelpButton", "MainPanel/ExitButton"})
         EXPECT_GT(Covers(button), 0.5) << button;
     for (int icon = 0; icon < 3; ++icon)
-        EXPECT_GT(Covers("MainPanel/Lives/Icon" + std::to_string(icon)), 0.2) << "life " << icon;
+        EXPECT_GT(Covers("MainPanel/Lives/Icons/Icon" + std::to_string(icon)), 0.2) << "life " << icon;
     EXPECT_GT(Shows("MainPanel/Balance/Amount"), 200) << "the balance";
     EXPECT_GT(Shows("MainPanel/LeaderboardPanel/Rows", Rect{1400, 460, 480, 480}), 3000) << "the leaderboard's rows";
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "screens/Scenes/CanvasBuilder.h"
+
+namespace Source::Scripts::Scenes {
+
+// The heads-up display the menu's home view and the level share at the canvas's top left: rows
+// of icons, the lives with the next life's timer beside them, and the balance. Each scene says
+// at which heights its rows stand.
+namespace HudLayout {
+inline constexpr float Left = 40;
+inline constexpr float IconSize = 64;
+
+// Three icons in a row under an object of that name.
+std::vector<platform::Image*> LayOutIconRow(const CanvasBuilder& build, const std::string& name, const std::string& sprite, float top,
+    platform::SceneObject& parent);
+
+// "Lives": the row of lives and the timer to the next one, whose text is at the bounds given.
+void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent);
+
+// "Balance": the coin icon and the amount beside it.
+void LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent);
+} // namespace HudLayout
+
+} // namespace Source::Scripts::Scenes
