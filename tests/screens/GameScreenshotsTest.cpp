@@ -204,6 +204,9 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     for (int icon = 0; icon < 3; ++icon)
         EXPECT_GT(Covers("MainPanel/Lives/Icons/Icon" + std::to_string(icon)), 0.2) << "life " << icon;
     EXPECT_GT(Shows("MainPanel/Balance/Amount"), 200) << "the balance";
+    // The switch's coloured square (its white frame hardly shows on the sky).
+    EXPECT_GT(Covers("MainPanel/SoundSwitch/Toggle"), 0.3) << "the sound switch";
+    EXPECT_GT(Shows("MainPanel/SoundSwitch/Caption"), 300) << "its caption";
     EXPECT_GT(Shows("MainPanel/LeaderboardPanel/Rows", Rect{1400, 460, 480, 480}), 3000) << "the leaderboard's rows";
 
     // The level list of the first stage: its name, its four levels (the first open), the
@@ -262,6 +265,18 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
         EXPECT_GT(Covers("LevelScreens/Hud/Lives/Icons/Icon" + std::to_string(icon)), 0.2) << "life " << icon;
     EXPECT_GT(Covers("LevelScreens/Hud/PauseButton"), 0.5);
     engine.Time().SetTimeScale(1);
+
+    // Paused: the panel over the level, with its sound switch.
+    Press("LevelScreens/Hud/PauseButton");
+    shot = Shot("level-paused.png");
+    const std::string pause = "LevelScreens/Panels/PausePanel/";
+    EXPECT_GT(Covers(pause + "Title"), 0.05) << "the title";
+    EXPECT_GT(Covers(pause + "SoundSwitch/Toggle"), 0.3) << "the sound switch";
+    EXPECT_GT(Shows(pause + "SoundSwitch/Caption"), 300) << "its caption";
+    for (const char* button : {"ResumeButton", "MenuButton"})
+        EXPECT_GT(Covers(pause + button), 0.5) << button;
+    Press(pause + "ResumeButton");
+    Frames(200);
 
     // Played to its end: the end-of-level screen, its bar filled.
     play(60 * 90);
