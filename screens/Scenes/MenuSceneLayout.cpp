@@ -24,13 +24,13 @@
 #include "screens/Panels/MenuScenePanelsHub.h"
 #include "screens/Popups/AvailablePromoCodeInfoPopup.h"
 #include "screens/Popups/MenuScenePopupsHub.h"
-#include "screens/Popups/PromoCodeInfoPopup.h"
 #include "screens/Popups/RewardPopup.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/HudLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
 #include "screens/Scenes/SoundSwitchLayout.h"
 #include "screens/Scenes/LoadingScreenLayout.h"
+#include "screens/Scenes/PromoCodePopupLayout.h"
 
 namespace Source::Scripts::Scenes {
 namespace {
@@ -399,21 +399,7 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
     build.Fill("Dim", Dim, Canvas, background);
     background.SetActive(false);
 
-    SceneObject& details = build.Object("PromoCodeInfoPopup", &popups);
-    build.Picture("Sheet", "Sprites/Interface/panel", {460, 90, 1000, 900}, details);
-    build.Label("Title", "Ваш промокод", {510, 120, 900, 80}, 56, Ink, details);
-    auto& codeButton = build.Element<platform::Button>("CodeButton", {510, 210, 900, 100}, details);
-    codeButton.SetLooks({nullptr, {1, 1, 1, 0}}, {nullptr, {0.2f, 0.5f, 0.9f, 0.15f}}, {nullptr, {1, 1, 1, 0}});
-    auto& code = build.Label("Code", "", {510, 210, 900, 100}, 72, Accent, details);
-    auto& description = build.Label("Description", "", {510, 320, 900, 110}, 44, Ink, details);
-    auto& picture = build.Element<platform::Image>("Picture", {525, 440, 870, 232}, details);
-    auto& expireDate = build.Label("ExpireDate", "", {510, 690, 900, 70}, 40, Ink, details);
-    auto& copy = build.CaptionedButton("CopyButton", "Копировать", {540, 810, 400, 120}, details);
-    auto& closeDetails = build.CaptionedButton("CloseButton", "Закрыть", {980, 810, 400, 120}, details);
-    auto& promoCode = details.AddComponent<Popups::PromoCodeInfoPopup>(Popups::PromoCodeInfoPopup::Parts{
-        .PromoCodeLabel = &code, .Description = &description, .ExpireDate = &expireDate, .PromoCodeImage = &picture, .LabelButton = &codeButton,
-        .CopyButton = &copy});
-    details.SetActive(false);
+    const PromoCodePopupLayout promoCode = LayOutPromoCodePopup(build, "Ваш промокод", popups);
 
     // Shown while a finger rests on the level list's hint: it takes no taps of its own.
     SceneObject& hint = build.Object("AvailablePromoCodeInfoPopup", &popups);
@@ -448,12 +434,12 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
     // object's handlers are not called any more.
     hubObject.AddComponent<Remote::ExitButton>(leave);
     return hubObject.AddComponent<Popups::MenuScenePopupsHub>(Popups::MenuScenePopupsHub::Parts{
-        .PromoCodeInfoPopup = &promoCode,
+        .PromoCodeInfoPopup = promoCode.Popup,
         .PopupBackground = &background,
         .AvailablePromoCodeInfoPopup = &hintPopup,
         .RewardPopup = &rewardPopup,
         .QuitConfirmationPopup = &quitPopup,
-        .PopupCloseButtons = {&closeDetails, &closeReward, &leave, &stay},
+        .PopupCloseButtons = {promoCode.Close, &closeReward, &leave, &stay},
     });
 }
 
