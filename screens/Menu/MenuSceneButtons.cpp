@@ -5,36 +5,25 @@
 namespace Source::Scripts::Menu {
 
 MenuSceneButtons::MenuSceneButtons(const Parts& parts)
-    : _infoPanelOpenButtons(Handles(parts.InfoPanelOpenButtons))
-    , _infoPanelCloseButtons(Handles(parts.InfoPanelCloseButtons))
-    , _leaderboardPanelOpenButtons(Handles(parts.LeaderboardPanelOpenButtons))
-    , _leaderboardPanelCloseButtons(Handles(parts.LeaderboardPanelCloseButtons))
-    , _levelsPanelOpenButtons(Handles(parts.LevelsPanelOpenButtons))
-    , _levelsPanelCloseButtons(Handles(parts.LevelsPanelCloseButtons))
-    , _promoCodesPanelOpenButtons(Handles(parts.PromoCodesPanelOpenButtons))
-    , _promoCodesPanelCloseButtons(Handles(parts.PromoCodesPanelCloseButtons))
+    : _infoPanelOpenButtons(parts.InfoPanelOpenButtons)
+    , _infoPanelCloseButtons(parts.InfoPanelCloseButtons)
+    , _leaderboardPanelOpenButtons(parts.LeaderboardPanelOpenButtons)
+    , _leaderboardPanelCloseButtons(parts.LeaderboardPanelCloseButtons)
+    , _levelsPanelOpenButtons(parts.LevelsPanelOpenButtons)
+    , _levelsPanelCloseButtons(parts.LevelsPanelCloseButtons)
+    , _promoCodesPanelOpenButtons(parts.PromoCodesPanelOpenButtons)
+    , _promoCodesPanelCloseButtons(parts.PromoCodesPanelCloseButtons)
     , _panelsHub(Panels::Reference(parts.PanelsHub, "The menu buttons' panels hub"))
 {
 }
 
-MenuSceneButtons::Buttons MenuSceneButtons::Handles(const std::vector<platform::Button*>& buttons)
+void MenuSceneButtons::Bind(const Panels::ButtonGroup& buttons, void (Panels::MenuScenePanelsHub::*operation)())
 {
-    Buttons handles;
-    // A missing entry is skipped, as an empty slot of an array would be.
-    for (platform::Button* button : buttons)
-        if (button)
-            handles.push_back(Panels::Reference(*button));
-    return handles;
-}
-
-void MenuSceneButtons::Bind(const Buttons& buttons, void (Panels::MenuScenePanelsHub::*operation)())
-{
-    for (const auto& handle : buttons)
-        if (platform::Button* button = handle.Get())
-            _clicks.push_back(button->OnClick().Subscribe([hub = _panelsHub, operation] {
-                if (Panels::MenuScenePanelsHub* target = hub.Get())
-                    (target->*operation)();
-            }));
+    // Through the hub's handle: a press after the hub is gone does nothing.
+    buttons.Bind([hub = _panelsHub, operation] {
+        if (Panels::MenuScenePanelsHub* target = hub.Get())
+            (target->*operation)();
+    }, _clicks);
 }
 
 void MenuSceneButtons::OnActivate()

@@ -6,6 +6,7 @@
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Ui.h"
+#include "screens/Panels/ButtonGroup.h"
 #include "screens/Panels/MenuScenePanelsHub.h"
 
 namespace Source::Scripts::Menu {
@@ -33,18 +34,16 @@ protected:
     void OnDeactivate() override { _clicks.clear(); }
 
 private:
-    using Buttons = std::vector<platform::Handle<platform::Button>>;
-    static Buttons Handles(const std::vector<platform::Button*>& buttons);
-    void Bind(const Buttons& buttons, void (Panels::MenuScenePanelsHub::*operation)());
+    void Bind(const Panels::ButtonGroup& buttons, void (Panels::MenuScenePanelsHub::*operation)());
 
-    Buttons _infoPanelOpenButtons;
-    Buttons _infoPanelCloseButtons;
-    Buttons _leaderboardPanelOpenButtons;
-    Buttons _leaderboardPanelCloseButtons;
-    Buttons _levelsPanelOpenButtons;
-    Buttons _levelsPanelCloseButtons;
-    Buttons _promoCodesPanelOpenButtons;
-    Buttons _promoCodesPanelCloseButtons;
+    Panels::ButtonGroup _infoPanelOpenButtons;
+    Panels::ButtonGroup _infoPanelCloseButtons;
+    Panels::ButtonGroup _leaderboardPanelOpenButtons;
+    Panels::ButtonGroup _leaderboardPanelCloseButtons;
+    Panels::ButtonGroup _levelsPanelOpenButtons;
+    Panels::ButtonGroup _levelsPanelCloseButtons;
+    Panels::ButtonGroup _promoCodesPanelOpenButtons;
+    Panels::ButtonGroup _promoCodesPanelCloseButtons;
     platform::Handle<Panels::MenuScenePanelsHub> _panelsHub;
     std::vector<platform::Subscription> _clicks;
 };

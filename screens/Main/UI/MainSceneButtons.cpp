@@ -12,32 +12,15 @@ using Levels::LevelsExtensions;
 MainSceneButtons::MainSceneButtons(const Parts& parts)
     : _loadingScreen(Panels::Reference(parts.LoadingScreen, "The level's loading screen"))
     , _mainScenePanelsHub(Panels::Reference(parts.MainScenePanelsHub, "The level buttons' panels hub"))
-    , _infoPanelOpenButtons(Handles(parts.InfoPanelOpenButtons))
-    , _infoPanelCloseButtons(Handles(parts.InfoPanelCloseButtons))
-    , _pausePanelOpenButtons(Handles(parts.PausePanelOpenButtons))
-    , _pausePanelCloseButtons(Handles(parts.PausePanelCloseButtons))
-    , _backToMenuButtons(Handles(parts.BackToMenuButtons))
-    , _restartButtons(Handles(parts.RestartButtons))
-    , _nextLevelButtons(Handles(parts.NextLevelButtons))
-    , _endingPanelCloseButtons(Handles(parts.EndingPanelCloseButtons))
+    , _infoPanelOpenButtons(parts.InfoPanelOpenButtons)
+    , _infoPanelCloseButtons(parts.InfoPanelCloseButtons)
+    , _pausePanelOpenButtons(parts.PausePanelOpenButtons)
+    , _pausePanelCloseButtons(parts.PausePanelCloseButtons)
+    , _backToMenuButtons(parts.BackToMenuButtons)
+    , _restartButtons(parts.RestartButtons)
+    , _nextLevelButtons(parts.NextLevelButtons)
+    , _endingPanelCloseButtons(parts.EndingPanelCloseButtons)
 {
-}
-
-MainSceneButtons::Buttons MainSceneButtons::Handles(const std::vector<platform::Button*>& buttons)
-{
-    Buttons handles;
-    for (platform::Button* button : buttons)
-        if (button)
-            handles.push_back(Panels::Reference(*button));
-    return handles;
-}
-
-template <class Action>
-void MainSceneButtons::Bind(const Buttons& buttons, Action action)
-{
-    for (const auto& handle : buttons)
-        if (platform::Button* button = handle.Get())
-            _clicks.push_back(button->OnClick().Subscribe(action));
 }
 
 void MainSceneButtons::OnActivate()
@@ -51,14 +34,14 @@ void MainSceneButtons::OnActivate()
         };
     };
     using Hub = Panels::MainScenePanelsHub;
-    Bind(_infoPanelOpenButtons, onHub(&Hub::OpenInfoPanel));
-    Bind(_infoPanelCloseButtons, onHub(&Hub::CloseInfoPanel));
-    Bind(_pausePanelOpenButtons, onHub(&Hub::OpenPausePanel));
-    Bind(_pausePanelCloseButtons, onHub(&Hub::ClosePausePanel));
-    Bind(_backToMenuButtons, [this] { LoadMenu(); });
-    Bind(_restartButtons, [this] { Restart(); });
-    Bind(_nextLevelButtons, [this] { LoadNextLevel(); });
-    Bind(_endingPanelCloseButtons, onHub(&Hub::CloseEndingPanel));
+    _infoPanelOpenButtons.Bind(onHub(&Hub::OpenInfoPanel), _clicks);
+    _infoPanelCloseButtons.Bind(onHub(&Hub::CloseInfoPanel), _clicks);
+    _pausePanelOpenButtons.Bind(onHub(&Hub::OpenPausePanel), _clicks);
+    _pausePanelCloseButtons.Bind(onHub(&Hub::ClosePausePanel), _clicks);
+    _backToMenuButtons.Bind([this] { LoadMenu(); }, _clicks);
+    _restartButtons.Bind([this] { Restart(); }, _clicks);
+    _nextLevelButtons.Bind([this] { LoadNextLevel(); }, _clicks);
+    _endingPanelCloseButtons.Bind(onHub(&Hub::CloseEndingPanel), _clicks);
 }
 
 void MainSceneButtons::OnFirstFrame()
@@ -75,24 +58,19 @@ void MainSceneButtons::OnFirstFrame()
 void MainSceneButtons::UpdateButtonStates()
 {
     const bool hasHealth = _healthService->HasHealth();
-    for (const auto& handle : _restartButtons)
-        if (platform::Button* button = handle.Get())
-            button->SetInteractable(hasHealth);
+    _restartButtons.ForEach([&](platform::Button& button) { button.SetInteractable(hasHealth); });
 
     const OptionalString& levelId = _runtimeCacheService->CurrentLevelId();
     const bool isLast = LevelsExtensions::IsLastLevelOnStage(levelId);
     const auto progress = _runtimeCacheService->PlayerProgress()->GetLevelProgressById(levelId.value_or(""));
     const bool passed = progress && progress->IsPassed.value_or(false);
-    for (const auto& handle : _nextLevelButtons) {
-        platform::Button* button = handle.Get();
-        if (!button)
-            continue;
+    _nextLevelButtons.ForEach([&](platform::Button& button) {
         // Never into another stage: the last level of a stage has no next-level button.
         if (isLast)
-            button->Owner().SetActive(false);
+            button.Owner().SetActive(false);
         else
-            button->SetInteractable(passed && hasHealth);
-    }
+            button.SetInteractable(passed && hasHealth);
+    });
 }
 
 void MainSceneButtons::LoadMenu()

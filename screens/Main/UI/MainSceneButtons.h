@@ -14,6 +14,7 @@
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "screens/Panels/ButtonGroup.h"
 #include "screens/Panels/MainScenePanelsHub.h"
 
 namespace Source::Scripts::Main::UI {
@@ -52,11 +53,6 @@ protected:
     void OnDeactivate() override { _clicks.clear(); }
 
 private:
-    using Buttons = std::vector<platform::Handle<platform::Button>>;
-    static Buttons Handles(const std::vector<platform::Button*>& buttons);
-    template <class Action>
-    void Bind(const Buttons& buttons, Action action);
-
     void UpdateButtonStates();
     void LoadMenu();
     void Restart();
@@ -65,14 +61,14 @@ private:
 
     platform::Handle<platform::SceneObject> _loadingScreen;
     platform::Handle<Panels::MainScenePanelsHub> _mainScenePanelsHub;
-    Buttons _infoPanelOpenButtons;
-    Buttons _infoPanelCloseButtons;
-    Buttons _pausePanelOpenButtons;
-    Buttons _pausePanelCloseButtons;
-    Buttons _backToMenuButtons;
-    Buttons _restartButtons;
-    Buttons _nextLevelButtons;
-    Buttons _endingPanelCloseButtons;
+    Panels::ButtonGroup _infoPanelOpenButtons;
+    Panels::ButtonGroup _infoPanelCloseButtons;
+    Panels::ButtonGroup _pausePanelOpenButtons;
+    Panels::ButtonGroup _pausePanelCloseButtons;
+    Panels::ButtonGroup _backToMenuButtons;
+    Panels::ButtonGroup _restartButtons;
+    Panels::ButtonGroup _nextLevelButtons;
+    Panels::ButtonGroup _endingPanelCloseButtons;
     std::shared_ptr<Scripts::Services::IHealthService> _healthService;
     std::shared_ptr<Services::IEndLevelService> _endLevelService;
     std::shared_ptr<Scripts::Services::IRuntimeCacheService> _runtimeCacheService;
