@@ -21,6 +21,8 @@ bool Input::IsPointerOverUi(int pointerId) const
     return known != _lastSeen.end() && _ui.HitTest(known->second) != nullptr;
 }
 
+bool Input::IsOverUi(Vector2 point) const { return _ui.HitTest(point) != nullptr; }
+
 bool Input::WasPressed(Key key) const { return std::find(_pressedKeys.begin(), _pressedKeys.end(), key) != _pressedKeys.end(); }
 
 } // namespace platform

@@ -37,6 +37,8 @@ public:
 
     // Whether the pointer of that finger is over an interface element that takes pointers.
     bool IsPointerOverUi(int pointerId = DefaultPointer) const;
+    // Whether a point of the canvas is over an interface element that takes pointers.
+    bool IsOverUi(Vector2 point) const;
 
     // The keys pressed down in this frame (a key held down is pressed once).
     void SetPressedKeys(std::vector<Key> keys) { _pressedKeys = std::move(keys); }

@@ -18,13 +18,19 @@ public:
                 continue;
             _jumpPerformed.Raise();
         }
-        // On a keyboard, Space and the Up arrow tap the level; they never reach the interface.
+        // On a keyboard, Space and the Up arrow tap the level as a finger in the middle of the
+        // screen would: never a button, and nothing while a panel or a popup covers the level
+        // (a jump asked for under the pause panel would go off when play goes on).
+        if (_input.IsOverUi(ScreenMiddle))
+            return;
         for (const platform::Key key : {platform::Key::Space, platform::Key::Up})
             if (_input.WasPressed(key))
                 _jumpPerformed.Raise();
     }
 
 private:
+    static constexpr platform::Vector2 ScreenMiddle{960, 540};
+
     const platform::Input& _input;
     platform::Event<> _jumpPerformed;
 };

@@ -198,6 +198,11 @@ TEST_F(LeavingTheLevelTest, SpaceAndUpTapTheLevelButNotThroughThePausePanel)
     backend.Press(platform::Key::Space);
     Frames(6);
     EXPECT_TRUE(jump->IsGrounded()) << "no jump under the pause panel";
+
+    // Nor one kept for later: a finger on the panel jumps neither, now or after the countdown.
+    Press(*run.Find<platform::Button>("LevelScreens/Panels/PausePanel/ResumeButton"));
+    Seconds(3.1);
+    EXPECT_FALSE(RunUntil([&] { return !jump->IsGrounded(); }, 0.3)) << "the Space under the panel jumped after the countdown";
 }
 
 } // namespace
