@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "gameplay/Levels/IStartLevelService.h"
@@ -25,10 +27,18 @@ public:
 private:
     void OnTap()
     {
-        if (_input.IsPointerOverUi())
+        // A touch on the interface starts nothing; a key is no touch, wherever the mouse was
+        // last (the input service has already kept keys off a covered level).
+        if (!KeyTapped() && _input.IsPointerOverUi())
             return;
         _tap.Reset();
         _levelStarted.Raise();
+    }
+
+    bool KeyTapped() const
+    {
+        return std::any_of(std::begin(Scripts::Services::LevelTapKeys), std::end(Scripts::Services::LevelTapKeys),
+            [this](platform::Key key) { return _input.WasPressed(key); });
     }
 
     std::shared_ptr<Scripts::Services::IInputService> _inputService;

@@ -23,7 +23,7 @@ public:
         // (a jump asked for under the pause panel would go off when play goes on).
         if (_input.IsOverUi(ScreenMiddle))
             return;
-        for (const platform::Key key : {platform::Key::Space, platform::Key::Up})
+        for (const platform::Key key : LevelTapKeys)
             if (_input.WasPressed(key))
                 _jumpPerformed.Raise();
     }

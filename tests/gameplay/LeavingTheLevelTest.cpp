@@ -205,5 +205,24 @@ TEST_F(LeavingTheLevelTest, SpaceAndUpTapTheLevelButNotThroughThePausePanel)
     EXPECT_FALSE(RunUntil([&] { return !jump->IsGrounded(); }, 0.3)) << "the Space under the panel jumped after the countdown";
 }
 
+// Where a finger or the mouse last touched is no matter of the keys': a player who paused with
+// the mouse before the start and closed the panel with Back starts the run with Space.
+TEST_F(LeavingTheLevelTest, SpaceStartsTheRunWhereverThePointerWasLast)
+{
+    Start();
+    Open("1-1");
+    Press(*run.Find<platform::Button>("LevelScreens/Hud/PauseButton"));
+    ASSERT_TRUE(PausePanelShown());
+    backend.Press(platform::Key::Back);
+    Frames(1);
+    ASSERT_FALSE(PausePanelShown());
+    Seconds(3.2);
+
+    const float spawn = RunnerX();
+    backend.Press(platform::Key::Space);
+    Seconds(1);
+    EXPECT_GT(RunnerX() - spawn, 1.0f) << "the mouse resting on the pause button held the start";
+}
+
 } // namespace
 } // namespace Morvane::Tests
