@@ -14,6 +14,8 @@ public:
     virtual void LockPausing() = 0;
     virtual void UnLockPausing() = 0;
     virtual bool IsPausingLocked() const = 0;
+    // Whether play stands still with no countdown under way: paused, and not resumed since.
+    virtual bool IsHeld() const = 0;
 };
 
 } // namespace Source::Scripts::Main::Services

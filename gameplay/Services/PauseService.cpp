@@ -20,6 +20,7 @@ void PauseService::Pause()
     // would let play go on while the pause panel is open. The countdown on screen runs out
     // and hides by itself.
     StopWaiting();
+    _isPaused = true;
     for (const auto& pauseable : _pauseables)
         pauseable->Pause();
 }
@@ -50,6 +51,7 @@ platform::Routine PauseService::WaitAndResume(
     if (!service)
         co_return;
     std::erase_if(service->_waitAndResume, [id](const Waiting& waiting) { return waiting.id == id; });
+    service->_isPaused = false;
     for (const auto& pauseable : service->_pauseables)
         pauseable->Resume();
 }

@@ -28,6 +28,7 @@ public:
     void LockPausing() override { _isPausingLocked = true; }
     void UnLockPausing() override { _isPausingLocked = false; }
     bool IsPausingLocked() const override { return _isPausingLocked; }
+    bool IsHeld() const override { return _isPaused && _waitAndResume.empty(); }
 
 private:
     static platform::Routine WaitAndResume(
@@ -46,6 +47,8 @@ private:
     std::vector<Waiting> _waitAndResume;
     std::uint64_t _nextWaitId = 1;
     bool _isPausingLocked = false;
+    // From a pause until a countdown lets play go on.
+    bool _isPaused = false;
 };
 
 } // namespace Source::Scripts::Main::Services

@@ -282,4 +282,41 @@ TEST_F(PromoLevelTest, TouchingTheBoxCollectsTheCodeFreezesAtOnceShowsItLaterAnd
     EXPECT_EQ(run.cache->PlayerProgress()->CollectedPromoCodes->size(), 1u) << "collected once";
 }
 
+// The code's wait holds the level as its popup does: leaving the game or pressing Back before
+// the popup shows opens no pause panel, which the popup's close would leave open over a level
+// that plays on.
+TEST_F(PromoLevelTest, LeavingWhileTheCodeWaitsForItsPopupOpensNoPausePanel)
+{
+    for (const bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "Back" : "the application left");
+        progress->CollectedPromoCodes = nullptr;
+        Start();
+        Open("1-6");
+        Tap();
+        const platform::Vector3 box = Box().Owner().Position();
+        PlayerObject().SetPosition({box.x - 1.5f, PlayerObject().Position().y, 0});
+        ASSERT_TRUE(RunUntil([&] { return Collected(); }, 2));
+        Frames(10);
+        if (byBack) {
+            backend.Press(platform::Key::Back);
+        } else {
+            engine.SetApplicationFocused(false);
+            engine.SetApplicationPaused(true);
+        }
+        Frames(1);
+        engine.SetApplicationPaused(false);
+        engine.SetApplicationFocused(true);
+        const platform::SceneObject& pausePanel = *run.Find("LevelScreens/Panels/PausePanel");
+        EXPECT_FALSE(pausePanel.IsActiveInHierarchy());
+
+        ASSERT_TRUE(RunUntil([&] { return Popup().Owner().IsActiveSelf(); }, 2));
+        Press(*run.Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton"));
+        const float frozenAt = PlayerObject().Position().x;
+        Seconds(3.5);
+        EXPECT_GT(PlayerObject().Position().x, frozenAt) << "play goes on after the countdown";
+        EXPECT_FALSE(pausePanel.IsActiveInHierarchy()) << "and no pause panel stands over it";
+        StartOver();
+    }
+}
+
 } // namespace Morvane::Tests

@@ -48,6 +48,7 @@ public:
     void LockPausing() override { locked = true; }
     void UnLockPausing() override { locked = false; }
     bool IsPausingLocked() const override { return locked; }
+    bool IsHeld() const override { return false; }
 };
 
 class LevelPanelsTest : public Morvane::Tests::ScreenLayouts {

@@ -62,6 +62,7 @@ public:
     void LockPausing() override {}
     void UnLockPausing() override {}
     bool IsPausingLocked() const override { return false; }
+    bool IsHeld() const override { return false; }
 
 private:
     platform::Event<> _levelStarted;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gameplay/Levels/IEndLevelService.h"
+#include "gameplay/Services/IPauseService.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
@@ -14,8 +15,9 @@ namespace Source::Scripts::Main::UI {
 // Opens the pause panel, as its button does, when the player leaves a running level: the
 // application goes to the background or loses the focus, or the player presses Back. Coming
 // back leaves the panel open, so play goes on after the usual countdown. Nothing happens during
-// a revive (the pause is locked), once the level has ended, under a popup (which holds the
-// level itself) or with the pause panel already open.
+// a revive (the pause is locked), once the level has ended, under a popup or while a collected
+// promo code waits for its popup (both hold the level themselves, and their close lets play go
+// on), or with the pause panel already open.
 class PauseOnLeaving final : public platform::Component {
 public:
     struct Parts {
@@ -39,6 +41,7 @@ private:
     platform::Handle<Panels::MainScenePanelsHub> _panelsHub;
     platform::Handle<Popups::MainScenePopupsHub> _popupsHub;
     std::shared_ptr<Services::IEndLevelService> _endLevelService;
+    std::shared_ptr<Services::IPauseService> _pauseService;
     platform::Subscription _levelEndedSubscription;
     bool _levelEnded = false;
 };
