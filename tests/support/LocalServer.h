@@ -23,7 +23,9 @@ public:
 private:
     LocalServer(std::unique_ptr<httplib::Server> server, std::string scheme) : _owned(std::move(server)), _server(*_owned), _scheme(std::move(scheme))
     {
-        _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        // Recorded before the answer goes out (a logger runs after it), so a client that has its
+        // answer always finds its request here.
+        _server.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
             std::lock_guard lock(_mutex);
             _requests.push_back(request);
         });
