@@ -44,7 +44,10 @@ Main::Services::IPauseService& MainScenePanelsHub::PauseService() const
 void MainScenePanelsHub::OpenPausePanel()
 {
     Main::Services::IPauseService& pauseService = PauseService();
-    if (pauseService.IsPausingLocked())
+    // A level held already (by this panel, a popup or a promo code on its way to its popup)
+    // lets play go on when that hold ends: a pause panel over it would stay open on a level
+    // that plays.
+    if (pauseService.IsPausingLocked() || pauseService.IsHeld())
         return;
     pauseService.Pause();
     OpenSingle(PanelType::Pause);

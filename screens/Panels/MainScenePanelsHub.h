@@ -34,8 +34,9 @@ public:
     void OpenEndLevelPanel() { OpenSingle(PanelType::EndLevel); }
     void OpenEndingPanel() { OpenAdditive(PanelType::Ending); }
     void CloseEndingPanel() { Close(PanelType::Ending); }
-    // Pauses the level and opens the pause panel, unless pausing is locked. Not before the
-    // hub's first frame, when it finds the pause service (std::logic_error).
+    // Pauses the level and opens the pause panel, unless pausing is locked or the level is held
+    // already. Not before the hub's first frame, when it finds the pause service
+    // (std::logic_error).
     void OpenPausePanel();
     // Closes the pause panel and resumes the level, unless pausing is locked.
     void ClosePausePanel();

@@ -282,13 +282,14 @@ TEST_F(PromoLevelTest, TouchingTheBoxCollectsTheCodeFreezesAtOnceShowsItLaterAnd
     EXPECT_EQ(run.cache->PlayerProgress()->CollectedPromoCodes->size(), 1u) << "collected once";
 }
 
-// The code's wait holds the level as its popup does: leaving the game or pressing Back before
-// the popup shows opens no pause panel, which the popup's close would leave open over a level
-// that plays on.
+// The code's wait holds the level as its popup does: leaving the game, pressing Back or the
+// pause button before the popup shows opens no pause panel, which the popup's close would leave
+// open over a level that plays on.
 TEST_F(PromoLevelTest, LeavingWhileTheCodeWaitsForItsPopupOpensNoPausePanel)
 {
-    for (const bool byBack : {false, true}) {
-        SCOPED_TRACE(byBack ? "Back" : "the application left");
+    enum class Way { ApplicationLeft, Back, PauseButton };
+    for (const Way way : {Way::ApplicationLeft, Way::Back, Way::PauseButton}) {
+        SCOPED_TRACE(way == Way::Back ? "Back" : way == Way::PauseButton ? "the pause button" : "the application left");
         progress->CollectedPromoCodes = nullptr;
         Start();
         Open("1-6");
@@ -297,8 +298,11 @@ TEST_F(PromoLevelTest, LeavingWhileTheCodeWaitsForItsPopupOpensNoPausePanel)
         PlayerObject().SetPosition({box.x - 1.5f, PlayerObject().Position().y, 0});
         ASSERT_TRUE(RunUntil([&] { return Collected(); }, 2));
         Frames(10);
-        if (byBack) {
+        if (way == Way::Back) {
             backend.Press(platform::Key::Back);
+        } else if (way == Way::PauseButton) {
+            backend.Tap(run.Find<platform::Button>("LevelScreens/Hud/PauseButton")->Bounds().Center());
+            Frames(1);
         } else {
             engine.SetApplicationFocused(false);
             engine.SetApplicationPaused(true);

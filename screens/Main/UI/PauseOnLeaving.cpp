@@ -1,7 +1,5 @@
 #include "screens/Main/UI/PauseOnLeaving.h"
 
-#include <algorithm>
-
 #include "core/Services.h"
 #include "screens/Panels/SceneReference.h"
 
@@ -20,7 +18,6 @@ void PauseOnLeaving::OnFirstFrame()
     if (!services.IsRegistered<Services::IEndLevelService>())
         return;
     _endLevelService = services.Single<Services::IEndLevelService>();
-    _pauseService = services.Single<Services::IPauseService>();
     _levelEndedSubscription = _endLevelService->LevelEnded().Subscribe([this](Levels::LevelResult) { _levelEnded = true; });
 }
 
@@ -40,14 +37,9 @@ bool PauseOnLeaving::IsRunning() const
 {
     Panels::MainScenePanelsHub* panels = _panelsHub.Get();
     Popups::MainScenePopupsHub* popups = _popupsHub.Get();
-    if (!_endLevelService || _levelEnded || !panels || !popups || !popups->ActivePopups().empty())
-        return false;
-    // Held by something else than the pause panel: a pause panel over it would stay open after
-    // that hold ends and play goes on.
-    if (_pauseService && _pauseService->IsHeld())
-        return false;
-    const auto opened = panels->OpenedPanels();
-    return std::find(opened.begin(), opened.end(), panels->GetPanelByType(Panels::PanelType::Pause)) == opened.end();
+    // The hub itself opens no pause panel over a level held already (by the panel, a popup or
+    // a promo code on its way) or during a revive.
+    return _endLevelService && !_levelEnded && panels && popups && popups->ActivePopups().empty();
 }
 
 void PauseOnLeaving::PauseIfRunning()

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "gameplay/Levels/IEndLevelService.h"
-#include "gameplay/Services/IPauseService.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
@@ -41,7 +40,6 @@ private:
     platform::Handle<Panels::MainScenePanelsHub> _panelsHub;
     platform::Handle<Popups::MainScenePopupsHub> _popupsHub;
     std::shared_ptr<Services::IEndLevelService> _endLevelService;
-    std::shared_ptr<Services::IPauseService> _pauseService;
     platform::Subscription _levelEndedSubscription;
     bool _levelEnded = false;
 };
