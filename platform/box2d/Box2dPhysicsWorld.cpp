@@ -32,6 +32,13 @@ constexpr int FixturesPerStaticBody = 256;
 // Reshaped static colliders this far around a moving body are replaced together, so the world
 // looks for more only once the body has gone most of that far (every few dozen steps at a run).
 constexpr float ReshapeLookahead = 1;
+// A probe this close to a dynamic body's fixtures is answered from the body's contacts: a shared
+// static fixture enters the broad phase with a margin of b2_aabbExtension all round and never
+// moves, so one that reaches the probe has met the body's fixtures there, and Box2D keeps a
+// contact for every such meeting once a step has looked for new ones.
+constexpr float ContactProbeReach = b2_aabbExtension / 2;
+// Past this many bodies the probe asks the broad phase instead of looking at every body's fixtures.
+constexpr std::size_t MaxBodiesForContactProbe = 8;
 
 b2Vec2 ToBox2d(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromBox2d(const b2Vec2& v) { return {v.x, v.y}; }
@@ -138,6 +145,8 @@ private:
     void ReplaceReshapedNear(const b2AABB& box);
     void ForgetSettledReshapes();
     void DispatchTriggers();
+    // A dynamic body whose contacts hold every shared static fixture the box can meet, if any.
+    const b2Body* BodyReaching(const b2AABB& box) const;
     ObjectRecord& Track(SceneObject& object);
     void Untrack(SceneObject& object);
     void Queue(ColliderRecord& record);
@@ -201,6 +210,9 @@ private:
     // Reused for every shape description, so building allocates only in Box2D.
     std::vector<Collider2D::Circle> circles;
     std::vector<Collider2D::Box> boxes;
+    // Whether Box2D's contacts hold every meeting of fixtures: true after a step, until a fixture
+    // or body is made or moved (a fixture or contact taken away leaves the rest as they were).
+    bool contactsCurrent = false;
     std::map<std::pair<Collider2D*, Collider2D*>, int> touching;
     std::vector<std::pair<Collider2D*, Collider2D*>> entered;
 };
@@ -279,6 +291,7 @@ void World::Build(ColliderRecord& record)
         fixture.friction = 0;                    // a runner slides along walls instead of sticking to them
         fixture.userData.pointer = reinterpret_cast<uintptr_t>(&record);
         record.fixtures.push_back(record.body->CreateFixture(&fixture));
+        contactsCurrent = false;
     };
     for (const auto& circle : circles) {
         b2CircleShape shape;
@@ -335,6 +348,7 @@ void World::Add(Rigidbody2D& rigidbody)
     definition.linearVelocity = ToBox2d(RequestedVelocity(rigidbody));
     definition.awake = !RequestedSleep(rigidbody);
     b2Body* body = world.CreateBody(&definition);
+    contactsCurrent = false;
     bodies.emplace(&rigidbody, BodyRecord{body, &object});
     SetBackendBody(rigidbody, body);
     ObjectRecord& owner = Track(object);
@@ -370,6 +384,7 @@ void World::Remove(Rigidbody2D& rigidbody)
     }
     KeepVelocity(rigidbody, FromBox2d(record.body->GetLinearVelocity()));
     world.DestroyBody(record.body);
+    contactsCurrent = false;
     SetBackendBody(rigidbody, nullptr);
     Untrack(*record.object);
 }
@@ -475,6 +490,7 @@ void World::ObjectMoved(SceneObject& object)
 void World::ApplyBodySettings(Rigidbody2D& rigidbody)
 {
     auto* body = static_cast<b2Body*>(BackendBody(rigidbody));
+    contactsCurrent = false;
     body->SetType(ToBox2d(rigidbody.Type()));
     body->SetFixedRotation(rigidbody.FixedRotation());
     body->SetGravityScale(rigidbody.GravityScale());
@@ -501,8 +517,10 @@ void World::Flush(const b2AABB* probe)
         ObjectRecord& record = objects.at(object);
         record.moved = false;
         const b2Vec2 at = ToBox2d(object->Position().XY());
-        if (record.body && at != record.body->GetPosition())
+        if (record.body && at != record.body->GetPosition()) {
             record.body->SetTransform(at, record.body->GetAngle());
+            contactsCurrent = false;
+        }
         for (ColliderRecord* collider : record.colliders)
             if (collider->shared && collider->placedAt != at)
                 Queue(*collider);
@@ -604,6 +622,7 @@ void World::Step()
     for (auto& [rigidbody, record] : bodies)
         record.awakeBeforeStep = record.body->IsAwake();
     world.Step(static_cast<float>(FixedStep), VelocityIterations, PositionIterations);
+    contactsCurrent = true;
     // Only bodies Box2D moved: those awake during the step (one that fell asleep at its end
     // still moved in it). The object being moved to its body is already where the body is; its
     // children, with colliders of their own, follow it through ObjectMoved.
@@ -649,6 +668,23 @@ bool World::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
     b2Transform probeTransform;
     probeTransform.Set(ToBox2d(center), 0);
 
+    auto meets = [&](b2Fixture& fixture) {
+        return (layerMask & (1u << ColliderOf(&fixture)->Layer())) != 0 && Overlaps(probe, probeTransform, fixture);
+    };
+    if (const b2Body* near = BodyReaching(box)) {
+        // The shared static fixtures through the body's contacts, the few bodies' own directly.
+        for (const b2ContactEdge* edge = near->GetContactList(); edge; edge = edge->next) {
+            b2Fixture* other = edge->contact->GetFixtureA()->GetBody() == near ? edge->contact->GetFixtureB() : edge->contact->GetFixtureA();
+            if (RecordOf(other).shared && meets(*other))
+                return true;
+        }
+        for (const auto& [rigidbody, record] : bodies)
+            for (b2Fixture* fixture = record.body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+                if (meets(*fixture))
+                    return true;
+        return false;
+    }
+
     struct Query final : b2QueryCallback {
         const b2CircleShape* probe;
         const b2Transform* transform;
@@ -671,6 +707,27 @@ bool World::OverlapCircle(Vector2 center, float radius, std::uint32_t layerMask)
     query.mask = layerMask;
     world.QueryAABB(&query, box);
     return query.found;
+}
+
+const b2Body* World::BodyReaching(const b2AABB& box) const
+{
+    if (!contactsCurrent || bodies.size() > MaxBodiesForContactProbe)
+        return nullptr;
+    for (const auto& [rigidbody, record] : bodies) {
+        if (record.body->GetType() != b2_dynamicBody)
+            continue;
+        for (const b2Fixture* fixture = record.body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                // What the fixture covered in the step, inside what the broad phase holds for it.
+                b2AABB reach = fixture->GetAABB(child);
+                reach.lowerBound -= b2Vec2(ContactProbeReach, ContactProbeReach);
+                reach.upperBound += b2Vec2(ContactProbeReach, ContactProbeReach);
+                if (reach.Contains(box))
+                    return record.body;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
