@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -37,6 +39,23 @@ constexpr float ReshapeLookahead = 1;
 // moves, so one that reaches the probe has met the body's fixtures there, and Box2D keeps a
 // contact for every such meeting once a step has looked for new ones.
 constexpr float ContactProbeReach = b2_aabbExtension / 2;
+// Static colliders without a body stand in columns this wide along the level. Box2D holds the
+// fixtures of a column only while a moving body is within ColumnReach of it, or a probe looked
+// there lately, so its broad phase, and every search and insertion in it, is as deep on a 2 km
+// level as on a short one. A collider wider than a column is always held.
+constexpr float ColumnWidth = 16;
+constexpr float ColumnReach = 24;
+// How far a body goes before the columns near it are looked at again.
+constexpr float ColumnRecheck = 1;
+// The column beyond that reach on either side is built, or let go, a few colliders a step, so
+// a body crossing into a new column costs no frame more than another.
+constexpr int ColumnChangesPerStep = 2;
+// How long a column nothing needs any more stays in Box2D, so one a probe visits now and then, or
+// a body passes to and fro at its edge, is not rebuilt every time.
+constexpr std::uint64_t ColumnKeptSteps = 120;
+// Columns side by side share their static bodies, since Box2D walks every body several times a
+// step; a body goes once the columns it serves are let go.
+constexpr int ColumnsPerStaticBody = 8;
 // Past this many bodies the probe asks the broad phase instead of looking at every body's fixtures.
 constexpr std::size_t MaxBodiesForContactProbe = 8;
 
@@ -94,9 +113,12 @@ public:
     void ObjectMoved(SceneObject& object) override;
 
 private:
+    static constexpr int NoColumn = std::numeric_limits<int>::min();
+
     struct SharedStaticBody {
         b2Body* body = nullptr;
         int fixtures = 0;
+        int columns = NoColumn; // the columns of all its fixtures (see ColumnsOf), or none for the wide ones
     };
 
     struct ColliderRecord {
@@ -119,6 +141,19 @@ private:
         // shape reaches past builtBounds.
         bool reshaped = false;
         float growth = 0;
+        // The column it stands in (when it has no body of its own and fits one), and whether it
+        // waits there without fixtures for a body or a probe to come near.
+        int column = NoColumn;
+        bool dormant = false;
+    };
+
+    struct Column {
+        std::vector<ColliderRecord*> records;
+        bool held = false;          // its colliders' fixtures are wanted in Box2D
+        std::uint64_t neededAt = 0; // the last step a body or probe was near
+        // Some of its colliders are not yet as held says: built, or let go, from cursor on.
+        bool unsettled = false;
+        std::size_t cursor = 0;
     };
 
     struct BodyRecord {
@@ -128,6 +163,13 @@ private:
         // Where no reshaped collider is left unreplaced, while reshapeEpoch is what it was then.
         b2AABB replacedAround{};
         std::uint64_t replacedAtEpoch = 0;
+        // The columns held for it when it was last looked at, from where, and the stretch of x in
+        // which a probe finds every collider it can meet built.
+        int columnsFrom = 0;
+        int columnsTo = -1;
+        float columnsCheckedAt = 0;
+        float heldFromX = 0;
+        float heldToX = 0;
     };
 
     // What the world knows of an object with registered physics components.
@@ -152,7 +194,23 @@ private:
     void Queue(ColliderRecord& record);
     void Build(ColliderRecord& record);
     void DestroyFixtures(ColliderRecord& record);
-    SharedStaticBody& StaticBodyWithRoom(int fixtures);
+    SharedStaticBody& StaticBodyWithRoom(int fixtures, int column);
+    // Columns: which one a collider's bounds stand in, joining and leaving one, holding the
+    // columns near the moving bodies and letting go of those nothing needed for a while.
+    static int ColumnAt(float x);
+    static int ColumnsOf(int column)
+    {
+        return column == NoColumn ? NoColumn : (column >= 0 ? column : column - ColumnsPerStaticBody + 1) / ColumnsPerStaticBody;
+    }
+    void JoinColumn(ColliderRecord& record, int column);
+    void LeaveColumn(ColliderRecord& record);
+    void HoldColumns(int from, int to, bool now);
+    void HoldColumnsNearBodies();
+    void ReleaseUnneededColumns();
+    void Unsettle(int index, Column& column);
+    bool SettleOne(Column& column, ColliderRecord& record);
+    void SettleAll(Column& column);
+    void SettleSome(int budget);
 
     ColliderRecord* Find(const Collider2D* collider) const
     {
@@ -195,6 +253,10 @@ private:
     std::unordered_map<SceneObject*, ObjectRecord> objects;
     std::vector<std::unique_ptr<SharedStaticBody>> staticBodies;
     std::size_t staticBodyWithRoom = 0; // where the last one with room was found
+    std::unordered_map<int, Column> columns;
+    std::vector<int> heldColumns;
+    std::vector<int> unsettledColumns;
+    std::uint64_t steps = 0;
     // The changes waiting for the next step or overlap test.
     std::vector<SceneObject*> moved;
     std::vector<Collider2D*> toBuild;
@@ -244,9 +306,12 @@ void World::Queue(ColliderRecord& record)
     toBuild.push_back(record.collider);
 }
 
-World::SharedStaticBody& World::StaticBodyWithRoom(int fixtures)
+World::SharedStaticBody& World::StaticBodyWithRoom(int fixtures, int column)
 {
-    auto hasRoom = [&](std::size_t index) { return staticBodies[index]->fixtures + fixtures <= FixturesPerStaticBody; };
+    const int group = ColumnsOf(column);
+    auto hasRoom = [&](std::size_t index) {
+        return staticBodies[index]->columns == group && staticBodies[index]->fixtures + fixtures <= FixturesPerStaticBody;
+    };
     if (staticBodyWithRoom < staticBodies.size() && hasRoom(staticBodyWithRoom))
         return *staticBodies[staticBodyWithRoom];
     for (std::size_t index = 0; index < staticBodies.size(); ++index) {
@@ -260,23 +325,215 @@ World::SharedStaticBody& World::StaticBodyWithRoom(int fixtures)
     definition.type = b2_staticBody;
     auto added = std::make_unique<SharedStaticBody>();
     added->body = world.CreateBody(&definition);
+    added->columns = group;
     staticBodies.push_back(std::move(added));
     staticBodyWithRoom = staticBodies.size() - 1;
     return *staticBodies.back();
 }
 
+int World::ColumnAt(float x)
+{
+    constexpr float Farthest = 1e8f; // far past any level; keeps the index in range
+    return static_cast<int>(std::floor(std::clamp(x, -Farthest, Farthest) / ColumnWidth));
+}
+
+void World::JoinColumn(ColliderRecord& record, int column)
+{
+    if (record.column == column)
+        return;
+    LeaveColumn(record);
+    record.column = column;
+    columns[column].records.push_back(&record);
+}
+
+void World::LeaveColumn(ColliderRecord& record)
+{
+    record.dormant = false;
+    if (record.column == NoColumn)
+        return;
+    if (auto found = columns.find(record.column); found != columns.end())
+        std::erase(found->second.records, &record);
+    record.column = NoColumn;
+}
+
+void World::HoldColumns(int from, int to, bool now)
+{
+    for (int index = from; index <= to; ++index) {
+        Column& column = columns[index];
+        column.neededAt = steps;
+        if (!column.held) {
+            column.held = true;
+            heldColumns.push_back(index);
+            Unsettle(index, column);
+        }
+        if (now && column.unsettled)
+            SettleAll(column);
+    }
+}
+
+void World::HoldColumnsNearBodies()
+{
+    for (auto& [rigidbody, record] : bodies) {
+        const b2Body& body = *record.body;
+        if (body.GetType() == b2_staticBody)
+            continue;
+        if (record.columnsFrom <= record.columnsTo && std::fabs(body.GetPosition().x - record.columnsCheckedAt) < ColumnRecheck
+            && steps % (ColumnKeptSteps / 2) != 0)
+            continue;
+        record.columnsCheckedAt = body.GetPosition().x;
+        float lowest = body.GetPosition().x;
+        float highest = lowest;
+        for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            lowest = std::min(lowest, fixture->GetAABB(0).lowerBound.x);
+            highest = std::max(highest, fixture->GetAABB(0).upperBound.x);
+        }
+        const float reach = ColumnReach + ColumnRecheck + 2 * body.GetLinearVelocity().Length() * static_cast<float>(FixedStep);
+        // A collider of a column reaches at most a column's width past it.
+        const int from = ColumnAt(lowest - reach) - 1;
+        const int to = ColumnAt(highest + reach);
+        if (from == record.columnsFrom && to == record.columnsTo && steps % (ColumnKeptSteps / 2) != 0)
+            continue;
+        record.columnsFrom = from;
+        record.columnsTo = to;
+        // A probe's colliders stand in the columns from one before the probe to the probe's own.
+        record.heldFromX = static_cast<float>(from + 1) * ColumnWidth + b2_aabbExtension;
+        record.heldToX = static_cast<float>(to + 1) * ColumnWidth - b2_aabbExtension;
+        // The column ahead and the one behind gradually, those within reach before this step.
+        HoldColumns(from - 1, to + 1, false);
+        HoldColumns(from, to, true);
+    }
+}
+
+void World::ReleaseUnneededColumns()
+{
+    std::erase_if(heldColumns, [&](int index) {
+        Column& column = columns[index];
+        if (steps - column.neededAt <= ColumnKeptSteps)
+            return false;
+        column.held = false;
+        Unsettle(index, column);
+        return true;
+    });
+}
+
+void World::Unsettle(int index, Column& column)
+{
+    column.cursor = 0;
+    if (column.unsettled)
+        return;
+    column.unsettled = true;
+    unsettledColumns.push_back(index);
+}
+
+bool World::SettleOne(Column& column, ColliderRecord& record)
+{
+    if (column.held && record.dormant) {
+        record.dormant = false;
+        Queue(record);
+        return true;
+    }
+    if (!column.held && record.shared) {
+        DestroyFixtures(record);
+        if (record.reshaped) {
+            record.reshaped = false;
+            --reshapedCount;
+            reshapesToForget = true;
+        }
+        record.dormant = !record.queued; // a queued one finds its column let go when it is built
+        return true;
+    }
+    return false;
+}
+
+void World::SettleAll(Column& column)
+{
+    for (ColliderRecord* record : column.records)
+        SettleOne(column, *record);
+    column.cursor = column.records.size();
+}
+
+void World::SettleSome(int budget)
+{
+    while (!unsettledColumns.empty()) {
+        const int index = unsettledColumns.front();
+        Column& column = columns[index];
+        while (column.unsettled && budget > 0 && column.cursor < column.records.size())
+            if (SettleOne(column, *column.records[column.cursor++]))
+                --budget;
+        if (column.unsettled && column.cursor < column.records.size())
+            return; // the budget is spent
+        if (column.unsettled) {
+            // Colliders leaving the list move the rest: settled only if none is left behind.
+            const bool settled = std::ranges::none_of(column.records, [&](const ColliderRecord* record) {
+                return column.held ? record->dormant : record->shared != nullptr;
+            });
+            if (!settled) {
+                column.cursor = 0;
+                return;
+            }
+            column.unsettled = false;
+            if (!column.held) {
+                // The bodies it shared with its neighbours go once they are empty.
+                std::erase_if(staticBodies, [&](const std::unique_ptr<SharedStaticBody>& shared) {
+                    if (shared->columns != ColumnsOf(index) || shared->fixtures > 0)
+                        return false;
+                    world.DestroyBody(shared->body);
+                    return true;
+                });
+                staticBodyWithRoom = 0;
+            }
+        }
+        unsettledColumns.erase(unsettledColumns.begin());
+    }
+}
+
 void World::Build(ColliderRecord& record)
 {
     const ObjectRecord& owner = objects.at(record.object);
+    record.dormant = false;
     circles.clear();
     boxes.clear();
     record.collider->Describe(circles, boxes);
     b2Vec2 origin{0, 0};
     if (owner.body) {
+        LeaveColumn(record);
         record.body = owner.body;
         record.shared = nullptr;
     } else {
-        SharedStaticBody& shared = StaticBodyWithRoom(static_cast<int>(circles.size() + boxes.size()));
+        // The column its shape stands in, the broad phase's margin included.
+        const b2Vec2 at = ToBox2d(record.object->Position().XY());
+        float lowest = 0;
+        float highest = 0;
+        bool first = true;
+        auto extend = [&](float from, float to) {
+            lowest = first ? from : std::min(lowest, from);
+            highest = first ? to : std::max(highest, to);
+            first = false;
+        };
+        for (const auto& circle : circles)
+            extend(at.x + circle.center.x - circle.radius, at.x + circle.center.x + circle.radius);
+        for (const auto& box : boxes)
+            extend(at.x + box.center.x - box.size.x / 2, at.x + box.center.x + box.size.x / 2);
+        lowest -= b2_aabbExtension;
+        highest += b2_aabbExtension;
+        if (highest - lowest < ColumnWidth) {
+            const int column = ColumnAt(lowest);
+            JoinColumn(record, column);
+            if (!columns[column].held) {
+                // Built when its column is held.
+                record.dormant = true;
+                record.body = nullptr;
+                record.shared = nullptr;
+                if (record.reshaped) {
+                    record.reshaped = false;
+                    --reshapedCount;
+                }
+                return;
+            }
+        } else {
+            LeaveColumn(record);
+        }
+        SharedStaticBody& shared = StaticBodyWithRoom(static_cast<int>(circles.size() + boxes.size()), record.column);
         record.shared = &shared;
         record.body = shared.body;
         origin = ToBox2d(record.object->Position().XY());
@@ -409,6 +666,7 @@ void World::Remove(Collider2D& collider)
         return;
     ColliderRecord& record = *found->second;
     DestroyFixtures(record);
+    LeaveColumn(record);
     if (record.reshaped)
         --reshapedCount;
     SceneObject* object = record.object;
@@ -422,8 +680,8 @@ void World::Remove(Collider2D& collider)
 void World::MarkChanged(Collider2D& collider)
 {
     ColliderRecord* record = Find(&collider);
-    if (!record)
-        return;
+    if (!record || record->dormant)
+        return; // a dormant collider is built with the shape it has then
     // Colliders of bodies move and meet everything: they are rebuilt before the next step.
     if (!record->shared || record->queued) {
         Queue(*record);
@@ -522,10 +780,23 @@ void World::Flush(const b2AABB* probe)
             contactsCurrent = false;
         }
         for (ColliderRecord* collider : record.colliders)
-            if (collider->shared && collider->placedAt != at)
-                Queue(*collider);
+            if ((collider->shared && collider->placedAt != at) || collider->dormant)
+                Queue(*collider); // a dormant one may stand in another column now
     }
     moved.clear();
+    if (!probe) {
+        HoldColumnsNearBodies();
+        if (steps % 30 == 0)
+            ReleaseUnneededColumns();
+        SettleSome(ColumnChangesPerStep);
+    } else {
+        // Usually within what is held for a body already.
+        const bool held = std::ranges::any_of(bodies, [&](const auto& item) {
+            return item.second.heldFromX <= probe->lowerBound.x && probe->upperBound.x < item.second.heldToX;
+        });
+        if (!held)
+            HoldColumns(ColumnAt(probe->lowerBound.x - b2_aabbExtension) - 1, ColumnAt(probe->upperBound.x + b2_aabbExtension), true);
+    }
     if (reshapesToForget)
         ForgetSettledReshapes();
     if (reshapedCount > 0) {
@@ -618,6 +889,7 @@ void World::ForgetSettledReshapes()
 
 void World::Step()
 {
+    ++steps;
     Flush();
     for (auto& [rigidbody, record] : bodies)
         record.awakeBeforeStep = record.body->IsAwake();
