@@ -43,13 +43,15 @@ constexpr float ContactProbeReach = b2_aabbExtension / 2;
 // fixtures of a column only while a moving body is within ColumnReach of it, or a probe looked
 // there lately, so its broad phase, and every search and insertion in it, is as deep on a 2 km
 // level as on a short one. A collider wider than a column is always held.
-constexpr float ColumnWidth = 16;
-constexpr float ColumnReach = 24;
+constexpr float ColumnWidth = 8;
+constexpr float ColumnReach = 8;
 // How far a body goes before the columns near it are looked at again.
 constexpr float ColumnRecheck = 1;
-// The column beyond that reach on either side is built, or let go, a few colliders a step, so
-// a body crossing into a new column costs no frame more than another.
-constexpr int ColumnChangesPerStep = 2;
+// The columns beyond that reach on either side, ColumnsAround of them, are built a collider a
+// step, and those farther off let go a collider a step, so a body crossing into a new column
+// costs no frame more than another, and one running to and fro rebuilds nothing.
+constexpr int ColumnsAround = 1;
+constexpr int ColumnChangesPerStep = 1;
 // How long a column nothing needs any more stays in Box2D, so one a probe visits now and then, or
 // a body passes to and fro at its edge, is not rebuilt every time.
 constexpr std::uint64_t ColumnKeptSteps = 120;
@@ -257,6 +259,7 @@ private:
     std::vector<int> heldColumns;
     std::vector<int> unsettledColumns;
     std::uint64_t steps = 0;
+    bool columnsToCheck = true; // a body went far enough, or was added or put elsewhere
     // The changes waiting for the next step or overlap test.
     std::vector<SceneObject*> moved;
     std::vector<Collider2D*> toBuild;
@@ -373,6 +376,7 @@ void World::HoldColumns(int from, int to, bool now)
 
 void World::HoldColumnsNearBodies()
 {
+    columnsToCheck = false;
     for (auto& [rigidbody, record] : bodies) {
         const b2Body& body = *record.body;
         if (body.GetType() == b2_staticBody)
@@ -398,8 +402,8 @@ void World::HoldColumnsNearBodies()
         // A probe's colliders stand in the columns from one before the probe to the probe's own.
         record.heldFromX = static_cast<float>(from + 1) * ColumnWidth + b2_aabbExtension;
         record.heldToX = static_cast<float>(to + 1) * ColumnWidth - b2_aabbExtension;
-        // The column ahead and the one behind gradually, those within reach before this step.
-        HoldColumns(from - 1, to + 1, false);
+        // Those around gradually, those within reach before this step.
+        HoldColumns(from - ColumnsAround, to + ColumnsAround, false);
         HoldColumns(from, to, true);
     }
 }
@@ -606,6 +610,7 @@ void World::Add(Rigidbody2D& rigidbody)
     definition.awake = !RequestedSleep(rigidbody);
     b2Body* body = world.CreateBody(&definition);
     contactsCurrent = false;
+    columnsToCheck = true;
     bodies.emplace(&rigidbody, BodyRecord{body, &object});
     SetBackendBody(rigidbody, body);
     ObjectRecord& owner = Track(object);
@@ -749,6 +754,7 @@ void World::ApplyBodySettings(Rigidbody2D& rigidbody)
 {
     auto* body = static_cast<b2Body*>(BackendBody(rigidbody));
     contactsCurrent = false;
+    columnsToCheck = true; // a static body becoming a moving one
     body->SetType(ToBox2d(rigidbody.Type()));
     body->SetFixedRotation(rigidbody.FixedRotation());
     body->SetGravityScale(rigidbody.GravityScale());
@@ -778,6 +784,7 @@ void World::Flush(const b2AABB* probe)
         if (record.body && at != record.body->GetPosition()) {
             record.body->SetTransform(at, record.body->GetAngle());
             contactsCurrent = false;
+            columnsToCheck = true;
         }
         for (ColliderRecord* collider : record.colliders)
             if ((collider->shared && collider->placedAt != at) || collider->dormant)
@@ -785,7 +792,8 @@ void World::Flush(const b2AABB* probe)
     }
     moved.clear();
     if (!probe) {
-        HoldColumnsNearBodies();
+        if (columnsToCheck || steps % (ColumnKeptSteps / 2) == 0)
+            HoldColumnsNearBodies();
         if (steps % 30 == 0)
             ReleaseUnneededColumns();
         SettleSome(ColumnChangesPerStep);
@@ -905,6 +913,7 @@ void World::Step()
         const b2Vec2 at = record.body->GetPosition();
         if (at.x == current.x && at.y == current.y)
             continue;
+        columnsToCheck = columnsToCheck || std::fabs(at.x - record.columnsCheckedAt) >= ColumnRecheck;
         readingBack = record.object;
         record.object->SetPosition({at.x, at.y, current.z});
         readingBack = nullptr;
