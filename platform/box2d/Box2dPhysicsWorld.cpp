@@ -9,6 +9,12 @@
 // can matter: before a step, for the colliders a moving body could touch in it, and before an
 // overlap test, for those near the probe. Until then the old fixture stays; nothing but a moving
 // body or a probe ever meets a static fixture, so no step and no test sees the difference.
+//
+// For the same reason a static collider far from every moving body need not be in Box2D at all:
+// such colliders wait in columns along the level and are built as a body or a probe comes near,
+// and let go again once nothing has been near for a while, so Box2D's broad phase holds the
+// stretch around the bodies, whatever the level's length. A probe at a moving body's feet reads
+// the body's contacts, which hold every static fixture there, instead of the broad phase.
 #include "platform/box2d/Box2dPhysicsWorld.h"
 
 #include <algorithm>
