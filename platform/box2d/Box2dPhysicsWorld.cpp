@@ -665,6 +665,14 @@ void World::Add(Collider2D& collider)
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->object = &object;
+    // Room for what its shape needs now, so a collider built later, as a body comes near,
+    // allocates nothing of its own in that frame.
+    circles.clear();
+    boxes.clear();
+    collider.Describe(circles, boxes);
+    record->fixtures.reserve(circles.size() + boxes.size());
+    record->builtCircles.reserve(circles.size());
+    record->builtBoxes.reserve(boxes.size());
     Track(object).colliders.push_back(record.get());
     Queue(*record);
     colliders.emplace(&collider, std::move(record));
