@@ -343,6 +343,8 @@ World::SharedStaticBody& World::StaticBodyWithRoom(int fixtures, int column)
 int World::ColumnAt(float x)
 {
     constexpr float Farthest = 1e8f; // far past any level; keeps the index in range
+    if (std::isnan(x))
+        return 0;
     return static_cast<int>(std::floor(std::clamp(x, -Farthest, Farthest) / ColumnWidth));
 }
 
@@ -385,8 +387,14 @@ void World::HoldColumnsNearBodies()
     columnsToCheck = false;
     for (auto& [rigidbody, record] : bodies) {
         const b2Body& body = *record.body;
-        if (body.GetType() == b2_staticBody)
+        if (body.GetType() == b2_staticBody) {
+            // Holds nothing, not even what it held while it moved.
+            record.columnsFrom = 0;
+            record.columnsTo = -1;
+            record.heldFromX = 0;
+            record.heldToX = 0;
             continue;
+        }
         if (record.columnsFrom <= record.columnsTo && std::fabs(body.GetPosition().x - record.columnsCheckedAt) < ColumnRecheck
             && steps % (ColumnKeptSteps / 2) != 0)
             continue;
@@ -508,6 +516,11 @@ void World::Build(ColliderRecord& record)
     if (owner.body) {
         LeaveColumn(record);
         record.body = owner.body;
+        record.shared = nullptr;
+    } else if (circles.empty() && boxes.empty()) {
+        // No shape, no fixtures: nothing to place.
+        LeaveColumn(record);
+        record.body = nullptr;
         record.shared = nullptr;
     } else {
         // The column its shape stands in, the broad phase's margin included.

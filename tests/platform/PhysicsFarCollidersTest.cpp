@@ -114,6 +114,17 @@ TEST_F(PhysicsFarCollidersTest, AProbeSeesWhatIsWhereItLooksHoweverFarFromEveryB
     EXPECT_FALSE(Solid({3000.6f, 0}));
 }
 
+TEST_F(PhysicsFarCollidersTest, AProbeSeesWhatStandsWhereABodyStoppedBeingAMovingOne)
+{
+    Box("Near", {5, 0}, {1, 1}, false);
+    Frames(2);
+    ASSERT_TRUE(Solid({5, 0}));
+    body.SetType(BodyType::Static);
+    Frames(600); // no moving body is near anything now
+    EXPECT_TRUE(Solid({5, 0}));
+    EXPECT_FALSE(Solid({7, 0}));
+}
+
 TEST_F(PhysicsFarCollidersTest, ABodyCarriedFarOffStandsOnTheGroundThereAndMeetsItsTriggersAndBackAgain)
 {
     SceneObject& ground = Box("Ground", {0, -0.5f}, {4, 1}, false);
