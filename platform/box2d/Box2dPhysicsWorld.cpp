@@ -67,6 +67,9 @@ constexpr int ColumnsPerStaticBody = 8;
 // Past this many bodies the probe asks the broad phase instead of looking at every body's fixtures.
 constexpr std::size_t MaxBodiesForContactProbe = 8;
 
+// The rarer work of a step (building colliders, holding and letting go of columns, forgetting
+// reshapes) is marked [[gnu::noinline]] below, so the usual path through Flush stays short.
+
 b2Vec2 ToBox2d(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromBox2d(const b2Vec2& v) { return {v.x, v.y}; }
 
@@ -367,7 +370,7 @@ void World::LeaveColumn(ColliderRecord& record)
     record.column = NoColumn;
 }
 
-void World::HoldColumns(int from, int to, bool now)
+[[gnu::noinline]] void World::HoldColumns(int from, int to, bool now)
 {
     for (int index = from; index <= to; ++index) {
         Column& column = columns[index];
@@ -382,7 +385,7 @@ void World::HoldColumns(int from, int to, bool now)
     }
 }
 
-void World::HoldColumnsNearBodies()
+[[gnu::noinline]] void World::HoldColumnsNearBodies()
 {
     columnsToCheck = false;
     for (auto& [rigidbody, record] : bodies) {
@@ -422,7 +425,7 @@ void World::HoldColumnsNearBodies()
     }
 }
 
-void World::ReleaseUnneededColumns()
+[[gnu::noinline]] void World::ReleaseUnneededColumns()
 {
     std::erase_if(heldColumns, [&](int index) {
         Column& column = columns[index];
@@ -470,7 +473,7 @@ void World::SettleAll(Column& column)
     column.cursor = column.records.size();
 }
 
-void World::SettleSome(int budget)
+[[gnu::noinline]] void World::SettleSome(int budget)
 {
     while (!unsettledColumns.empty()) {
         const int index = unsettledColumns.front();
@@ -505,7 +508,7 @@ void World::SettleSome(int budget)
     }
 }
 
-void World::Build(ColliderRecord& record)
+[[gnu::noinline]] void World::Build(ColliderRecord& record)
 {
     const ObjectRecord& owner = objects.at(record.object);
     record.dormant = false;
@@ -900,7 +903,7 @@ void World::ReplaceReshapedNear(const b2AABB& box)
     world.QueryAABB(&query, box);
 }
 
-void World::ForgetSettledReshapes()
+[[gnu::noinline]] void World::ForgetSettledReshapes()
 {
     reshapesToForget = false;
     std::erase_if(reshapes, [&](Collider2D* collider) {
