@@ -335,6 +335,48 @@ TEST(DevServerFaultsTest, FaultSwitchesAnswerWithAStatusOrDropTheConnection)
     EXPECT_TRUE(client.Get(Api + "/profile")) << "the server keeps serving";
 }
 
+// The faults a failing back end shows the game, each on its own paths.
+class DevServerFaultSwitchesTest : public DevServerTest {
+protected:
+    DevServerFaultSwitchesTest()
+        : DevServerTest({"--fault-garbage", Api + "/profile", "--fault-redirect", Api + "/promocodes=http://127.0.0.1:9/elsewhere",
+              "--fault-status", Api + "/levels/*=500"})
+    {
+    }
+};
+
+TEST_F(DevServerFaultSwitchesTest, GarbageRedirectsAndPathPatternsAnswerAsSwitchedAndTheRestIsServed)
+{
+    auto garbage = client.Get(Api + "/profile", Identity());
+    ASSERT_TRUE(garbage);
+    EXPECT_EQ(garbage->status, 200);
+    EXPECT_TRUE(json::parse(garbage->body, nullptr, false).is_discarded()) << garbage->body;
+    EXPECT_EQ(Put("/profile", ProfileUpdate), 204) << "only reads get garbage";
+
+    auto redirect = client.Get(Api + "/promocodes?page=2", Identity());
+    ASSERT_TRUE(redirect);
+    EXPECT_EQ(redirect->status, 307);
+    EXPECT_EQ(redirect->get_header_value("Location"), "http://127.0.0.1:9/elsewhere" + Api + "/promocodes?page=2");
+
+    // A refused body is never read, so the connection ends and the next request finds a new one.
+    for (const char* level : {"/levels/1-1", "/levels/1-2"})
+        EXPECT_EQ(Put(level, LevelUpdate), 500) << level;
+    EXPECT_EQ(GetJson("/levels"), json::parse(R"({"levels":[]})")) << "the pattern takes only what it begins";
+    EXPECT_EQ(GetJson("/stages")["stages"].size(), 3u);
+}
+
+TEST(DevServerFaultsTest, AFaultSwitchWithoutItsTargetIsRefused)
+{
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--fault-redirect", Api + "/profile"}, {"--fault-redirect", Api + "/profile="}, {"--fault-redirect", "=http://x"}, {"--fault-garbage"}}) {
+        std::vector<std::string> command{"serve", "--port", "0", "--db", "/nonexistent/db", "--secret-file", "/nonexistent/secret"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const auto outcome = DevServerProcess::Run(command);
+        EXPECT_TRUE(outcome.exited) << arguments.back();
+        EXPECT_NE(outcome.exitCode, 0) << arguments.back();
+    }
+}
+
 TEST_F(DevServerTest, ChunkedBodiesCountAgainstTheLimitAndNothingOverItIsStored)
 {
     const json before = GetJson("/profile");

@@ -212,13 +212,32 @@ void RegisterRoutes(httplib::Server& server, Store& store, const std::string& se
         }
         if (faults.delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMilliseconds));
-        if (const auto fault = faults.statusByPath.find(request.path); fault != faults.statusByPath.end()) {
-            Refuse(response, fault->second, "fault switched on for this path");
+        const auto matches = [&](const std::string& faultPath) { return FaultPathMatches(faultPath, request.path); };
+        // The faults answer before the body is read: each of them ends the connection.
+        if (const auto fault = std::find_if(faults.statusByPath.begin(), faults.statusByPath.end(), [&](const auto& entry) { return matches(entry.first); });
+            fault != faults.statusByPath.end()) {
+            RefuseAndClose(response, fault->second, "fault switched on for this path");
             return httplib::Server::HandlerResponse::Handled;
         }
-        if (faults.closeEarlyPaths.contains(request.path)) {
+        if (std::any_of(faults.closeEarlyPaths.begin(), faults.closeEarlyPaths.end(), matches)) {
             // Promise a body, then give up before any of it: the client sees the connection drop.
             response.set_content_provider(1024, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.method == "GET" && std::any_of(faults.garbagePaths.begin(), faults.garbagePaths.end(), matches)) {
+            // A success whose body breaks off inside a value: no reader can make a record of it.
+            response.status = 200;
+            response.set_content(R"({"id":"player","coins":12,"levels":[{"in_game_id":"1-1",,"attempts":)", "application/json; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (const auto fault = std::find_if(faults.redirectByPath.begin(), faults.redirectByPath.end(), [&](const auto& entry) { return matches(entry.first); });
+            fault != faults.redirectByPath.end()) {
+            // The same method and body, sent on to the other address.
+            std::string target = fault->second + request.path;
+            if (const auto query = request.target.find('?'); query != std::string::npos)
+                target += request.target.substr(query);
+            response.set_header("Connection", "close");
+            response.set_redirect(target, 307);
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

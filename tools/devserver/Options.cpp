@@ -69,6 +69,13 @@ void Require(const std::string& value, const char* option)
 
 } // namespace
 
+bool FaultPathMatches(const std::string& faultPath, const std::string& requestPath)
+{
+    if (faultPath.ends_with('*'))
+        return requestPath.starts_with(std::string_view(faultPath).substr(0, faultPath.size() - 1));
+    return faultPath == requestPath;
+}
+
 ServeOptions ParseServeOptions(const std::vector<std::string>& args, const std::string& defaultSeed)
 {
     ServeOptions options;
@@ -104,7 +111,16 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args, const std::
             options.faults.delayMilliseconds = arguments.Number();
         else if (option == "--fault-close-early")
             options.faults.closeEarlyPaths.insert(arguments.Value());
-        else
+        else if (option == "--fault-garbage")
+            options.faults.garbagePaths.insert(arguments.Value());
+        else if (option == "--fault-redirect") {
+            // PATH=BASE
+            const std::string fault = arguments.Value();
+            const auto equals = fault.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == fault.size())
+                throw std::invalid_argument("--fault-redirect takes PATH=BASE, not '" + fault + "'");
+            options.faults.redirectByPath[fault.substr(0, equals)] = fault.substr(equals + 1);
+        } else
             return false;
         return true;
     });

@@ -10,12 +10,19 @@
 namespace devserver {
 
 // Switches that make the server misbehave on purpose, so the game's failure paths can be
-// tested against a real peer. Set at start.
+// tested against a real peer. Set at start. A path ending in "*" stands for every path that
+// begins with what comes before it ("/api/arcades/v1/trivox/*").
 struct Faults {
-    std::map<std::string, int> statusByPath; // answer these paths with this status
-    int delayMilliseconds = 0;               // wait this long before every answer
-    std::set<std::string> closeEarlyPaths;   // drop the connection in the middle of the answer
+    std::map<std::string, int> statusByPath;           // answer these paths with this status
+    int delayMilliseconds = 0;                         // wait this long before every answer
+    std::set<std::string> closeEarlyPaths;             // drop the connection in the middle of the answer
+    std::set<std::string> garbagePaths;                // answer reads (GET) with 200 and a body that is no JSON
+    std::map<std::string, std::string> redirectByPath; // answer with a 307 to this base and the request's path
 };
+
+// Whether a fault's path stands for the request's path: the same path, or its beginning when
+// the fault's path ends in "*".
+bool FaultPathMatches(const std::string& faultPath, const std::string& requestPath);
 
 struct ServeOptions {
     std::string host = "127.0.0.1";

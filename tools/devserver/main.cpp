@@ -20,8 +20,15 @@ constexpr const char* ServeUsage =
     "usage: devserver serve --port PORT --db FILE --secret-file FILE [--seed FILE] [--host HOST]\n"
     "                       [--tls-cert FILE --tls-key FILE] [--public-url URL] [--max-body-bytes N]\n"
     "                       [--fault-status PATH=STATUS] [--fault-delay-ms N] [--fault-close-early PATH]\n"
+    "                       [--fault-garbage PATH] [--fault-redirect PATH=BASE]\n"
     "  Serves the game's REST API on HOST (127.0.0.1) and PORT (0 to 65535; 0 picks a free one)\n"
-    "  with its data in the SQLite file. A missing secret file is made with a new secret.\n";
+    "  with its data in the SQLite file. A missing secret file is made with a new secret.\n"
+    "  Fault switches, for tests (a PATH ending in * stands for every path it begins):\n"
+    "    --fault-status PATH=STATUS  answers the path with the status\n"
+    "    --fault-delay-ms N          waits N milliseconds before every answer\n"
+    "    --fault-close-early PATH    drops the connection in the middle of the answer\n"
+    "    --fault-garbage PATH        answers GETs of the path with 200 and a body that is not JSON\n"
+    "    --fault-redirect PATH=BASE  answers with a 307 to BASE followed by the request's path\n";
 
 constexpr const char* TokenUsage =
     "usage: devserver token --user ID --secret-file FILE [--expires-in SECONDS]\n"
