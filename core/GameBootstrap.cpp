@@ -62,6 +62,7 @@ platform::Task<void> GameBootstrap::StartUp()
         std::make_shared<Remote::AuthorizationService>(clock));
     Remote::RemoteDataProviderSettings clientSettings;
     clientSettings.extraCaFile = _settings.ExtraCaFile;
+    clientSettings.requestTimeoutSeconds = _settings.RequestTimeoutSeconds;
     auto remoteDataProvider = _services->RegisterSingle<Remote::IRemoteDataProvider>(
         std::make_shared<Remote::RemoteDataProvider>(authorizationService, clientSettings));
 

@@ -15,6 +15,8 @@ struct GameStartSettings {
     // The device's preferences store, where the progress store keeps its sync flags. Whoever
     // starts the game owns it: it must outlive the services of the run.
     std::shared_ptr<platform::Preferences> Preferences;
+    // How long the back-end client waits for one answer before it gives up.
+    double RequestTimeoutSeconds = 30;
 };
 
 } // namespace Source::Scripts::Infrastructure

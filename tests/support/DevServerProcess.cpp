@@ -113,6 +113,17 @@ DevServerProcess::DevServerProcess(std::vector<std::string> extraArguments)
     if (!mkdtemp(pattern))
         throw std::runtime_error("mkdtemp failed");
     _folder = pattern;
+    Launch(std::move(extraArguments));
+}
+
+DevServerProcess::DevServerProcess(std::vector<std::string> extraArguments, const std::string& dataFolder)
+    : _folder(dataFolder), _ownsFolder(false)
+{
+    Launch(std::move(extraArguments));
+}
+
+void DevServerProcess::Launch(std::vector<std::string> extraArguments)
+{
     std::vector<std::string> command{Executable(), "serve", "--port", "0", "--db", _folder + "/game.db", "--secret-file",
         _folder + "/secret"};
     command.insert(command.end(), extraArguments.begin(), extraArguments.end());
@@ -135,7 +146,8 @@ DevServerProcess::~DevServerProcess()
         waitpid(_pid, &status, 0);
     }
     std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
+    if (_ownsFolder)
+        std::filesystem::remove_all(_folder, ignored);
 }
 
 std::string DevServerProcess::TokenFor(const std::string& userId, const std::vector<std::string>& extra) const

@@ -12,6 +12,9 @@ namespace Morvane::Tests {
 class DevServerProcess {
 public:
     explicit DevServerProcess(std::vector<std::string> extraArguments = {});
+    // A back end on the database and secret in the folder, which outlives it: a later server on
+    // the same folder is the same back end restarted (its players and their tokens kept).
+    DevServerProcess(std::vector<std::string> extraArguments, const std::string& dataFolder);
     ~DevServerProcess();
     DevServerProcess(const DevServerProcess&) = delete;
     DevServerProcess& operator=(const DevServerProcess&) = delete;
@@ -35,8 +38,11 @@ public:
     static Outcome Run(const std::vector<std::string>& arguments, std::chrono::seconds limit = std::chrono::seconds(20));
 
 private:
+    void Launch(std::vector<std::string> extraArguments);
+
     pid_t _pid = -1;
     std::string _folder;
+    bool _ownsFolder = true;
     std::string _baseUrl;
     int _port = 0;
 };

@@ -36,6 +36,8 @@ public:
         std::optional<std::string> apiUrl;
         std::optional<std::string> token;
         std::string caFile;
+        // The back-end client's wait for one answer.
+        double requestTimeoutSeconds = 30;
     };
 
     explicit HeadlessGame(const std::filesystem::path& dataFolder) : _dataFolder(dataFolder) {}
@@ -59,7 +61,8 @@ public:
         devices.system = system;
         engine = std::make_unique<platform::Engine>(std::move(devices), GameContent());
         backend = std::make_unique<platform::headless::HeadlessBackend>(*engine);
-        game = std::make_unique<Source::Scripts::Infrastructure::Game>(*engine, Source::Scripts::Infrastructure::GameStartSettings{.ExtraCaFile = host.caFile, .Preferences = nullptr});
+        game = std::make_unique<Source::Scripts::Infrastructure::Game>(*engine, Source::Scripts::Infrastructure::GameStartSettings{
+            .ExtraCaFile = host.caFile, .Preferences = nullptr, .RequestTimeoutSeconds = host.requestTimeoutSeconds});
         game->Start();
     }
 
