@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/Preferences.h"
 #include "progress/LocalSaveLoadService.h"
 #include "reliability/NumberedRecord.h"
 #include "support/AwaitTask.h"
+#include "support/DevServerProcess.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -86,6 +89,7 @@ public:
             _printed.append(buffer, static_cast<std::size_t>(got));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    const std::string& Printed() const { return _printed; }
     // The last number the child printed in full (0 for none).
     int LastConfirmed() const
     {
@@ -109,6 +113,24 @@ std::shared_ptr<Source::Scripts::Progress::PlayerProgressData> LoadFrom(const st
     auto record = Morvane::Tests::Await(store.LoadProgress(), dispatcher);
     status = store.GetLoadStatus();
     return record;
+}
+
+// The C library of a child under a disk that fails at the step named, for the player's save file.
+std::vector<std::string> FailingDisk(const std::string& fault)
+{
+    return {std::string("LD_PRELOAD=") + MORVANE_FAILING_DISK, "MORVANE_FAIL=" + fault, "MORVANE_FAIL_PATH=" + Morvane::Tests::SaveFileName,
+        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+}
+
+const char* const DiskFaults[] = {"write", "short-write", "enospc", "fsync", "rename"};
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 int Rounds()
@@ -165,9 +187,7 @@ TEST(SaveReliabilityTest, ADiskThatFailsAtAnyStepLeavesThePreviousRecord)
         Child first({"once", folder.Path().string(), "5"});
         ASSERT_EQ(first.Wait(), 0) << fault;
 
-        Child failing({"once", folder.Path().string(), "9"},
-            {std::string("LD_PRELOAD=") + MORVANE_FAILING_DISK, std::string("MORVANE_FAIL=") + fault,
-                "MORVANE_FAIL_PATH=" + Morvane::Tests::SaveFileName, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+        Child failing({"once", folder.Path().string(), "9"}, FailingDisk(fault));
         EXPECT_EQ(failing.Wait(), 1) << fault << ": the save must say it failed";
 
         LoadStatus status{};
@@ -178,5 +198,61 @@ TEST(SaveReliabilityTest, ADiskThatFailsAtAnyStepLeavesThePreviousRecord)
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             files.push_back(entry.path().filename().string());
         EXPECT_EQ(files, std::vector<std::string>{Morvane::Tests::SaveFileName}) << fault;
+    }
+}
+
+// The game's progress store on a disk that fails at each step of the file's save. Offline the
+// save is Failed with the report that the progress may be lost, the previous file stays whole
+// and NeedSync stays set, so the next start still takes what the device holds to the back end;
+// online the back end took the record, so the save is Successful and the next start's load
+// brings the file up to it.
+TEST(SaveReliabilityTest, TheProgressStoreOnAFailingDiskKeepsTheSyncFlagAndNothingIsLostAtTheNextStart)
+{
+    const std::string unreachable = "http://127.0.0.1:9";
+    for (const char* fault : DiskFaults) {
+        for (const bool online : {false, true}) {
+            SCOPED_TRACE(std::string(fault) + (online ? ", online" : ", offline"));
+            Morvane::Tests::DevServerProcess server;
+            const std::string token = server.TokenFor("player-1");
+            const std::string api = online ? server.BaseUrl() : unreachable;
+            Morvane::Tests::TempFolder folder;
+            const std::string path = folder.Path().string();
+            const auto needSync = [&] { return platform::Preferences(folder.Path() / "preferences.json").GetInt("NeedSyncplayer-1"); };
+
+            Child first({"hybrid", path, "5", api, token});
+            ASSERT_EQ(first.Wait(), 0) << first.Printed();
+            EXPECT_EQ(needSync(), online ? 0 : 1);
+
+            Child failing({"hybrid", path, "9", api, token}, FailingDisk(fault));
+            const int exit = failing.Wait();
+            if (online) {
+                EXPECT_EQ(exit, 0) << "the back end took it:\n" << failing.Printed();
+                EXPECT_EQ(failing.Printed().find("100-LSF"), std::string::npos) << failing.Printed();
+            } else {
+                EXPECT_EQ(exit, 1) << failing.Printed();
+                EXPECT_NE(failing.Printed().find("log: Код ошибки: 100-LSF\nFS: 0\nNS: 1\nСообщение: Текущий прогресс может быть утерян\n"),
+                    std::string::npos)
+                    << failing.Printed();
+            }
+            EXPECT_EQ(needSync(), online ? 0 : 1);
+            LoadStatus status{};
+            EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*LoadFrom(folder.Path(), status), 5)) << "the previous file";
+            EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{Morvane::Tests::SaveFileName, "preferences.json"}));
+
+            // The next start, online on a good disk: offline, the device's record with its flag
+            // still set; online, the back end's, which the file now holds too.
+            Child next({"hybrid-load", path, server.BaseUrl(), token});
+            ASSERT_EQ(next.Wait(), 0) << next.Printed();
+            const auto loaded = next.Printed().find("loaded ");
+            ASSERT_NE(loaded, std::string::npos) << next.Printed();
+            EXPECT_EQ(next.Printed().substr(loaded, next.Printed().find('\n', loaded) - loaded), online ? "loaded 2 9 9" : "loaded 2 5 5")
+                << next.Printed();
+            EXPECT_EQ(needSync(), online ? 0 : 1);
+            if (online) {
+                const auto record = LoadFrom(folder.Path(), status);
+                ASSERT_TRUE(record->GetLevelProgressById("1-1"));
+                EXPECT_EQ(record->GetLevelProgressById("1-1")->MaxCollectedCoinsAmount, 9) << "the file has the save the disk refused";
+            }
+        }
     }
 }
