@@ -340,7 +340,7 @@ class DevServerFaultSwitchesTest : public DevServerTest {
 protected:
     DevServerFaultSwitchesTest()
         : DevServerTest({"--fault-garbage", Api + "/profile", "--fault-redirect", Api + "/promocodes=http://127.0.0.1:9/elsewhere",
-              "--fault-status", Api + "/levels/*=500"})
+              "--fault-status", Api + "/levels/*=500", "--fault-slow", Api + "/stages=400"})
     {
     }
 };
@@ -362,13 +362,14 @@ TEST_F(DevServerFaultSwitchesTest, GarbageRedirectsAndPathPatternsAnswerAsSwitch
     for (const char* level : {"/levels/1-1", "/levels/1-2"})
         EXPECT_EQ(Put(level, LevelUpdate), 500) << level;
     EXPECT_EQ(GetJson("/levels"), json::parse(R"({"levels":[]})")) << "the pattern takes only what it begins";
-    EXPECT_EQ(GetJson("/stages")["stages"].size(), 3u);
+    EXPECT_EQ(GetJson("/stages")["stages"].size(), 3u) << "a slow path is still answered";
 }
 
 TEST(DevServerFaultsTest, AFaultSwitchWithoutItsTargetIsRefused)
 {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--fault-redirect", Api + "/profile"}, {"--fault-redirect", Api + "/profile="}, {"--fault-redirect", "=http://x"}, {"--fault-garbage"}}) {
+             {"--fault-redirect", Api + "/profile"}, {"--fault-redirect", Api + "/profile="}, {"--fault-redirect", "=http://x"}, {"--fault-garbage"},
+             {"--fault-slow", Api + "/levels=soon"}, {"--fault-slow", Api + "/levels=-5"}, {"--fault-slow", "=100"}}) {
         std::vector<std::string> command{"serve", "--port", "0", "--db", "/nonexistent/db", "--secret-file", "/nonexistent/secret"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const auto outcome = DevServerProcess::Run(command);

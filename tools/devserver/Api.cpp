@@ -210,9 +210,12 @@ void RegisterRoutes(httplib::Server& server, Store& store, const std::string& se
             RefuseAndClose(response, 415, "the body must be JSON");
             return httplib::Server::HandlerResponse::Handled;
         }
+        const auto matches = [&](const std::string& faultPath) { return FaultPathMatches(faultPath, request.path); };
         if (faults.delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMilliseconds));
-        const auto matches = [&](const std::string& faultPath) { return FaultPathMatches(faultPath, request.path); };
+        if (const auto slow = std::find_if(faults.delayByPath.begin(), faults.delayByPath.end(), [&](const auto& entry) { return matches(entry.first); });
+            slow != faults.delayByPath.end())
+            std::this_thread::sleep_for(std::chrono::milliseconds(slow->second));
         // The faults answer before the body is read: each of them ends the connection.
         if (const auto fault = std::find_if(faults.statusByPath.begin(), faults.statusByPath.end(), [&](const auto& entry) { return matches(entry.first); });
             fault != faults.statusByPath.end()) {

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,16 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args, const std::
             options.faults.statusByPath[fault.substr(0, equals)] = std::stoi(fault.substr(equals + 1));
         } else if (option == "--fault-delay-ms")
             options.faults.delayMilliseconds = arguments.Number();
+        else if (option == "--fault-slow") {
+            // PATH=MILLISECONDS
+            const std::string fault = arguments.Value();
+            const auto equals = fault.rfind('=');
+            const std::string milliseconds = equals == std::string::npos ? std::string() : fault.substr(equals + 1);
+            if (equals == std::string::npos || equals == 0 || milliseconds.empty() || milliseconds.size() > 7
+                || !std::all_of(milliseconds.begin(), milliseconds.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                throw std::invalid_argument("--fault-slow takes PATH=MILLISECONDS, not '" + fault + "'");
+            options.faults.delayByPath[fault.substr(0, equals)] = std::stoi(milliseconds);
+        }
         else if (option == "--fault-close-early")
             options.faults.closeEarlyPaths.insert(arguments.Value());
         else if (option == "--fault-garbage")

@@ -15,6 +15,7 @@ namespace devserver {
 struct Faults {
     std::map<std::string, int> statusByPath;           // answer these paths with this status
     int delayMilliseconds = 0;                         // wait this long before every answer
+    std::map<std::string, int> delayByPath;            // and this long more before answering these paths
     std::set<std::string> closeEarlyPaths;             // drop the connection in the middle of the answer
     std::set<std::string> garbagePaths;                // answer reads (GET) with 200 and a body that is no JSON
     std::map<std::string, std::string> redirectByPath; // answer with a 307 to this base and the request's path
