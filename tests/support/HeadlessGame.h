@@ -66,13 +66,14 @@ public:
         game->Start();
     }
 
-    // Ends the run as the host does: the scene left, a running save finished, everything gone.
-    void Stop()
+    // Ends the run as the host does: the scene left, a running save given the seconds to finish
+    // (a host that gives up sooner tears the engine down under it), everything gone.
+    void Stop(double secondsForTheSave = 20)
     {
         if (!game)
             return;
         game->Leave();
-        RunUntil([&] { return !game->IsSaving(); }, 20);
+        RunUntil([&] { return !game->IsSaving(); }, secondsForTheSave);
         game.reset();
         backend.reset();
         engine.reset();
