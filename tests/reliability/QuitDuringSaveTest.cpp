@@ -45,6 +45,7 @@ TEST(QuitDuringSaveTest, ASaveOnItsWayWhenTheHostQuitsFinishesOrLeavesThePreviou
         {"the host gives up at once", 0, false},
         {"the host gives up after a few frames", 0.2, false},
     };
+    RecordProperty("rounds", static_cast<int>(std::size(cases)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder backEnd;

@@ -152,7 +152,8 @@ TEST(SaveReliabilityTest, AProcessKilledMidSaveLeavesTheOldRecordOrTheNewOneWhol
     int onDisk = 0; // the record the last load found
     int failures = 0;
     const int rounds = Rounds();
-    for (int round = 0; round < rounds && failures < 5; ++round) {
+    int round = 0;
+    for (; round < rounds && failures < 5; ++round) {
         Child child({"loop", folder.Path().string()});
         // The kill falls among the saves, not in the start of the process.
         child.WaitForFirstLine();
@@ -176,13 +177,16 @@ TEST(SaveReliabilityTest, AProcessKilledMidSaveLeavesTheOldRecordOrTheNewOneWhol
         failures += whole ? 0 : 1;
         onDisk = record->Balance.value_or(0);
     }
+    // For scripts/reliability's table.
+    RecordProperty("rounds", round);
 }
 
 // The disk refuses the save at each step it can fail at; the previous record stays loadable and
 // no stray file is left beside it.
 TEST(SaveReliabilityTest, ADiskThatFailsAtAnyStepLeavesThePreviousRecord)
 {
-    for (const char* fault : {"write", "short-write", "enospc", "fsync", "rename"}) {
+    RecordProperty("rounds", static_cast<int>(std::size(DiskFaults)));
+    for (const char* fault : DiskFaults) {
         Morvane::Tests::TempFolder folder;
         Child first({"once", folder.Path().string(), "5"});
         ASSERT_EQ(first.Wait(), 0) << fault;
@@ -209,6 +213,7 @@ TEST(SaveReliabilityTest, ADiskThatFailsAtAnyStepLeavesThePreviousRecord)
 TEST(SaveReliabilityTest, TheProgressStoreOnAFailingDiskKeepsTheSyncFlagAndNothingIsLostAtTheNextStart)
 {
     const std::string unreachable = "http://127.0.0.1:9";
+    RecordProperty("rounds", static_cast<int>(2 * std::size(DiskFaults)));
     for (const char* fault : DiskFaults) {
         for (const bool online : {false, true}) {
             SCOPED_TRACE(std::string(fault) + (online ? ", online" : ", offline"));
