@@ -333,9 +333,11 @@ private:
             object.Shape = MapShape::Polygon;
 
         if (object.Shape == MapShape::Polygon) {
+            CheckPlace(x, y, x, y, where);
             object.Position = World(x, y);
-            ReadPolygon(json, object, where);
+            ReadPolygon(json, object, {x, y}, where);
         } else {
+            CheckPlace(x, y, x + width, y + height, where);
             object.Position = World(x + width / 2, y + height / 2);
             object.Bounds = {{0, 0}, Size(width, height)};
         }
@@ -344,7 +346,20 @@ private:
         _map->Objects.push_back(std::move(object));
     }
 
-    void ReadPolygon(const Json& json, MapObject& object, const std::string& where)
+    // Each number is bounded on its own, but the offsets of an object's layers add to its own
+    // coordinates and a polygon's corners to its position: where the object lands, and how far it
+    // reaches, are bounded as well.
+    void CheckPlace(double left, double top, double right, double bottom, const std::string& where) const
+    {
+        for (const double edge : {left, top, right, bottom})
+            if (std::fabs(edge) > LevelMapLoader::MaxPixels)
+                Fail(where + " lies more than " + Show(LevelMapLoader::MaxPixels) + " pixels from the map's corner, its layers' offsets included");
+        if (right - left > LevelMapLoader::MaxPixels || bottom - top > LevelMapLoader::MaxPixels)
+            Fail(where + " is more than " + Show(LevelMapLoader::MaxPixels) + " pixels across");
+    }
+
+    // origin: the polygon's position in the map's pixels, its layers' offsets included.
+    void ReadPolygon(const Json& json, MapObject& object, PointD origin, const std::string& where)
     {
         const Json& list = *json.Find("polygon");
         if (!list.IsArray())
@@ -372,6 +387,7 @@ private:
             top = std::min(top, point.y);
             bottom = std::max(bottom, point.y);
         }
+        CheckPlace(origin.x + left, origin.y + top, origin.x + right, origin.y + bottom, where);
         object.Bounds = {Relative((left + right) / 2, (top + bottom) / 2), Size(right - left, bottom - top)};
         object.Boxes = SplitIntoBoxes(points, where);
     }
