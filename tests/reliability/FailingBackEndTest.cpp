@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameBootstrap.h"
 #include "core/Services/IRuntimeCacheService.h"
 #include "gameplay/Motion/IJumpService.h"
 #include "platform/desktop/DesktopHostBridge.h"
@@ -309,6 +310,66 @@ TEST_P(FailingBackEndTest, TheGameRunsOnKeepsThePlayOnTheDeviceAndTheNextGoodSta
         if (entry.is_regular_file()) {
             EXPECT_EQ(ReadWhole(entry.path()).find(signature), std::string::npos) << entry.path();
         }
+}
+
+// A first start on the device against the failing back end: no file to fall back on, so each
+// load reports that it reached neither store and the retry panel waits for the player; after the
+// last try the game runs on with the placeholder record, keeps the play on the device, and the
+// next good start gives it its owner and takes it to the back end.
+TEST_P(FailingBackEndTest, AFirstStartReportsEachFailedLoadOffersARetryAndTheOfflinePlayReachesTheBackEndLater)
+{
+    const FailingBackEnd& fault = GetParam();
+    const std::string trusted = DevCertificateFolder();
+    TempFolder otherCertificate;
+    if (fault.untrustedCertificate) {
+        ASSERT_EQ(std::system((std::string(MORVANE_MAKE_DEV_CERTIFICATE) + " '" + otherCertificate.Path().string() + "'").c_str()), 0);
+    }
+    std::vector<std::string> switches = Tls(fault.untrustedCertificate ? otherCertificate.Path().string() : trusted);
+    switches.insert(switches.end(), fault.switches.begin(), fault.switches.end());
+    platform::LogCapture log;
+    {
+        DevServerProcess faulty(switches, backEnd.Path().string());
+        token = faulty.TokenFor(User);
+        game.Start({.apiUrl = faulty.BaseUrl(), .token = token, .caFile = TrustedCa(), .requestTimeoutSeconds = ClientTimeoutSeconds});
+        int retryPanels = 0;
+        const auto started = [] { return HeadlessGame::Container().IsRegistered<Services::IRuntimeCacheService>(); };
+        while (!started()) {
+            ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("RetryPanel") || started(); }, 30)) << "the start-up stalled";
+            if (!game.IsShown("RetryPanel"))
+                break;
+            ++retryPanels;
+            ASSERT_TRUE(game.TapButton("RetryPanel/RetryButton"));
+        }
+        EXPECT_EQ(retryPanels, Infrastructure::GameBootstrap::LoadingRetriesCount);
+        // The placeholder's flags, both unset: one report a failed load.
+        const std::string report = "Код ошибки: 130-LDN\nFS: 0\nNS: 0\nСообщение: Не удалось выполнить загрузку данных!";
+        const auto errors = log.Errors();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), report), retryPanels);
+        EXPECT_EQ(Store().GetLoadStatus(), Progress::LoadStatus::Failed);
+        ASSERT_TRUE(game.RunUntilShown(1, 30)) << "the game runs on to the menu";
+        EXPECT_EQ(HeadlessGame::Container().Single<Services::IRuntimeCacheService>()->PlayerProgress()->UserId, "0000");
+
+        PlayAndLeaveTheFirstLevel();
+        EXPECT_EQ(Store().GetSaveStatus(), Progress::SaveStatus::Successful) << "the file took it";
+        game.Stop();
+        EXPECT_EQ(Flag("NeedSync" + User), 1);
+        const auto file = DeviceFile();
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->GetLevelProgressById("1-1"));
+        EXPECT_EQ(file->GetLevelProgressById("1-1")->Attempts, 1);
+    }
+
+    DevServerProcess healthy(Tls(trusted), backEnd.Path().string());
+    EXPECT_EQ(BackEndState(healthy).first, -1) << "the placeholder's play is never sent";
+    Start(healthy);
+    const auto progress = HeadlessGame::Container().Single<Services::IRuntimeCacheService>()->PlayerProgress();
+    EXPECT_EQ(progress->UserId, User) << "the record has its owner";
+    ASSERT_TRUE(progress->GetLevelProgressById("1-1"));
+    EXPECT_EQ(progress->GetLevelProgressById("1-1")->Attempts, 1);
+    PlayAndLeaveTheFirstLevel();
+    game.Stop();
+    EXPECT_EQ(BackEndState(healthy).first, 2) << "both plays";
+    EXPECT_EQ(Flag("NeedSync" + User), 0);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<FailingBackEnd>& info)
