@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ struct FailingBackEnd {
 };
 
 using BackEndGets = FailingBackEnd::BackEndGets;
+
+// How the case shows in the test's name and messages.
+void PrintTo(const FailingBackEnd& fault, std::ostream* out) { *out << fault.name; }
 
 std::vector<std::string> TransportErrors(const std::string&)
 {
