@@ -85,6 +85,13 @@ std::vector<std::string> TransportErrors(const std::string&)
         TransportError("/levels/1-1"), "Failed to update level with id 1-1"};
 }
 
+// The reads refuse to follow a redirect off https; the updates follow none and see the 307.
+std::vector<std::string> RedirectErrors(const std::string& base)
+{
+    return {TransportError("/profile"), TransportError("/stages"), StatusError(base, "/profile", 307, "TemporaryRedirect"),
+        "Failed to update user profile", StatusError(base, "/levels/1-1", 307, "TemporaryRedirect"), "Failed to update level with id 1-1"};
+}
+
 const FailingBackEnd Cases[] = {
     {"every call answering 500", {"--fault-status", Api + "/*=500"}, false,
         [](const std::string& base) {
@@ -100,20 +107,8 @@ const FailingBackEnd Cases[] = {
     {"every read answered with garbage", {"--fault-garbage", Api + "/*"}, false,
         [](const std::string&) { return std::vector<std::string>{"The answer is not valid JSON"}; }, BackEndGets::ThePlay},
     {"a certificate the game does not trust", {}, true, TransportErrors, BackEndGets::Nothing},
-    {"every call redirected to plain http", {"--fault-redirect", Api + "/*={plain}"}, false,
-        [](const std::string& base) {
-            return std::vector<std::string>{TransportError("/profile"), TransportError("/stages"),
-                StatusError(base, "/profile", 307, "TemporaryRedirect"), "Failed to update user profile",
-                StatusError(base, "/levels/1-1", 307, "TemporaryRedirect"), "Failed to update level with id 1-1"};
-        },
-        BackEndGets::Nothing},
-    {"every call redirected to a file", {"--fault-redirect", Api + "/*=file://"}, false,
-        [](const std::string& base) {
-            return std::vector<std::string>{TransportError("/profile"), TransportError("/stages"),
-                StatusError(base, "/profile", 307, "TemporaryRedirect"), "Failed to update user profile",
-                StatusError(base, "/levels/1-1", 307, "TemporaryRedirect"), "Failed to update level with id 1-1"};
-        },
-        BackEndGets::Nothing},
+    {"every call redirected to plain http", {"--fault-redirect", Api + "/*={plain}"}, false, RedirectErrors, BackEndGets::Nothing},
+    {"every call redirected to a file", {"--fault-redirect", Api + "/*=file://"}, false, RedirectErrors, BackEndGets::Nothing},
 };
 
 std::string ReadWhole(const std::filesystem::path& file)
@@ -126,8 +121,29 @@ class FailingBackEndTest : public ::testing::TestWithParam<FailingBackEnd> {
 protected:
     ~FailingBackEndTest() override { Infrastructure::Services::Container().Clear(); }
 
+    FailingBackEndTest()
+    {
+        plain.Routes().Get(R"(.*)", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+        plainUrl = plain.Start();
+    }
+
     std::vector<std::string> Tls(const std::string& folder) const { return {"--tls-cert", folder + "/cert.pem", "--tls-key", folder + "/key.pem"}; }
     std::string TrustedCa() const { return DevCertificateFolder() + "/cert.pem"; }
+
+    // The faulty back end's switches: its certificate (one of its own, made here, when the game
+    // is not to trust it) and the case's faults.
+    void FaultySwitches(const FailingBackEnd& fault, std::vector<std::string>& switches)
+    {
+        if (fault.untrustedCertificate) {
+            ASSERT_EQ(std::system((std::string(MORVANE_MAKE_DEV_CERTIFICATE) + " '" + otherCertificate.Path().string() + "'").c_str()), 0);
+        }
+        switches = Tls(fault.untrustedCertificate ? otherCertificate.Path().string() : DevCertificateFolder());
+        for (std::string value : fault.switches) {
+            if (const auto at = value.find("{plain}"); at != std::string::npos)
+                value.replace(at, 7, plainUrl);
+            switches.push_back(value);
+        }
+    }
 
     void Start(const DevServerProcess& server, double timeoutSeconds = 30)
     {
@@ -210,6 +226,10 @@ protected:
 
     TempFolder backEnd; // the database and secret every server of the test shares
     TempFolder device;  // the game's data folder
+    TempFolder otherCertificate;
+    // A plain http server that a redirect may send the game to.
+    LocalServer plain;
+    std::string plainUrl;
     std::string token;
     HeadlessGame game{device.Path()};
 };
@@ -231,19 +251,8 @@ TEST_P(FailingBackEndTest, TheGameRunsOnKeepsThePlayOnTheDeviceAndTheNextGoodSta
     ASSERT_TRUE(DeviceFile()) << "the first start wrote the device's file";
 
     // The faulty back end, on the same database.
-    TempFolder otherCertificate;
-    if (fault.untrustedCertificate) {
-        ASSERT_EQ(std::system((std::string(MORVANE_MAKE_DEV_CERTIFICATE) + " '" + otherCertificate.Path().string() + "'").c_str()), 0);
-    }
-    LocalServer plain;
-    plain.Routes().Get(R"(.*)", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
-    const std::string plainUrl = plain.Start();
-    std::vector<std::string> switches = Tls(fault.untrustedCertificate ? otherCertificate.Path().string() : trusted);
-    for (std::string value : fault.switches) {
-        if (const auto at = value.find("{plain}"); at != std::string::npos)
-            value.replace(at, 7, plainUrl);
-        switches.push_back(value);
-    }
+    std::vector<std::string> switches;
+    ASSERT_NO_FATAL_FAILURE(FaultySwitches(fault, switches));
     {
         DevServerProcess faulty(switches, backEnd.Path().string());
         const std::size_t runStart = log.Lines().size();
@@ -324,12 +333,8 @@ TEST_P(FailingBackEndTest, AFirstStartReportsEachFailedLoadOffersARetryAndTheOff
 {
     const FailingBackEnd& fault = GetParam();
     const std::string trusted = DevCertificateFolder();
-    TempFolder otherCertificate;
-    if (fault.untrustedCertificate) {
-        ASSERT_EQ(std::system((std::string(MORVANE_MAKE_DEV_CERTIFICATE) + " '" + otherCertificate.Path().string() + "'").c_str()), 0);
-    }
-    std::vector<std::string> switches = Tls(fault.untrustedCertificate ? otherCertificate.Path().string() : trusted);
-    switches.insert(switches.end(), fault.switches.begin(), fault.switches.end());
+    std::vector<std::string> switches;
+    ASSERT_NO_FATAL_FAILURE(FaultySwitches(fault, switches));
     platform::LogCapture log;
     {
         DevServerProcess faulty(switches, backEnd.Path().string());
@@ -362,6 +367,7 @@ TEST_P(FailingBackEndTest, AFirstStartReportsEachFailedLoadOffersARetryAndTheOff
         ASSERT_TRUE(file->GetLevelProgressById("1-1"));
         EXPECT_EQ(file->GetLevelProgressById("1-1")->Attempts, 1);
     }
+    EXPECT_TRUE(plain.Requests().empty()) << "nothing went to the plain http server";
 
     DevServerProcess healthy(Tls(trusted), backEnd.Path().string());
     EXPECT_EQ(BackEndState(healthy).first, -1) << "the placeholder's play is never sent";
