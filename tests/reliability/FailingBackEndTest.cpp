@@ -234,7 +234,10 @@ protected:
     HeadlessGame game{device.Path()};
 };
 
-TEST_P(FailingBackEndTest, TheGameRunsOnKeepsThePlayOnTheDeviceAndTheNextGoodStartSyncsIt)
+// A start on a device that has played before: the game goes on from its file, logs the failure
+// as the client and the store write it, keeps the play with its sync flag, and the next start
+// against the healthy back end takes it there; the token is written down nowhere on the way.
+TEST_P(FailingBackEndTest, ALaterStartRunsOnFromTheDeviceAndTheNextGoodOneSyncs)
 {
     const FailingBackEnd& fault = GetParam();
     const std::string trusted = DevCertificateFolder();
@@ -329,7 +332,7 @@ TEST_P(FailingBackEndTest, TheGameRunsOnKeepsThePlayOnTheDeviceAndTheNextGoodSta
 // load reports that it reached neither store and the retry panel waits for the player; after the
 // last try the game runs on with the placeholder record, keeps the play on the device, and the
 // next good start gives it its owner and takes it to the back end.
-TEST_P(FailingBackEndTest, AFirstStartReportsEachFailedLoadOffersARetryAndTheOfflinePlayReachesTheBackEndLater)
+TEST_P(FailingBackEndTest, AFirstStartRetriesRunsOnOfflineAndTheNextGoodOneSyncs)
 {
     const FailingBackEnd& fault = GetParam();
     const std::string trusted = DevCertificateFolder();
