@@ -92,10 +92,12 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
         co_return;
     }
     _saveStatus = _localSaveLoadService->GetSaveStatus();
-    if (_saveStatus == SaveStatus::Successful) {
-        SetNeedSyncFlag(_userId, true);
+    // Only the flag sends the file's progress to the back end at the next online start, which
+    // otherwise loads the back end's older record over it: a flag the device refuses leaves
+    // this play as much at risk as a file it refuses.
+    if (_saveStatus == SaveStatus::Successful && SetNeedSyncFlag(_userId, true))
         co_return;
-    }
+    _saveStatus = SaveStatus::Failed;
     ErrorHandling::ErrorHandler::DisplayError(ComposeReport(SaveFailedCode, SaveFailedMessage, _userId));
 }
 
@@ -224,10 +226,10 @@ void HybridSaveLoadService::TakeBackEndIdentity(PlayerProgressData& local, const
 
 bool HybridSaveLoadService::GetNeedSyncFlag(const std::string& userId) { return _preferences.GetInt(std::string(NeedSyncKey) + userId) != 0; }
 
-void HybridSaveLoadService::SetNeedSyncFlag(const std::string& userId, bool flag)
+bool HybridSaveLoadService::SetNeedSyncFlag(const std::string& userId, bool flag)
 {
     _preferences.SetInt(std::string(NeedSyncKey) + userId, flag ? 1 : 0);
-    _preferences.Flush();
+    return _preferences.Flush();
 }
 
 bool HybridSaveLoadService::GetFirstSaveFlag(const std::string& userId) { return _preferences.GetInt(std::string(FirstLoginKey) + userId) != 0; }

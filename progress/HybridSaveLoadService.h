@@ -52,7 +52,8 @@ private:
     void TakeBackEndIdentity(PlayerProgressData& local, const PlayerProgressData& remote) const;
 
     bool GetNeedSyncFlag(const std::string& userId);
-    void SetNeedSyncFlag(const std::string& userId, bool flag);
+    // False when the flag could not be written to the device.
+    bool SetNeedSyncFlag(const std::string& userId, bool flag);
     bool GetFirstSaveFlag(const std::string& userId);
     void SetFirstSaveFlag(const std::string& userId);
     // The four lines of a coded report, with the flags as they are now for the user.

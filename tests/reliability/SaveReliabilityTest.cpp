@@ -115,10 +115,11 @@ std::shared_ptr<Source::Scripts::Progress::PlayerProgressData> LoadFrom(const st
     return record;
 }
 
-// The C library of a child under a disk that fails at the step named, for the player's save file.
-std::vector<std::string> FailingDisk(const std::string& fault)
+// The C library of a child under a disk that fails at the step named, for the file named (the
+// player's save file unless told).
+std::vector<std::string> FailingDisk(const std::string& fault, const std::string& file = Morvane::Tests::SaveFileName)
 {
-    return {std::string("LD_PRELOAD=") + MORVANE_FAILING_DISK, "MORVANE_FAIL=" + fault, "MORVANE_FAIL_PATH=" + Morvane::Tests::SaveFileName,
+    return {std::string("LD_PRELOAD=") + MORVANE_FAILING_DISK, "MORVANE_FAIL=" + fault, "MORVANE_FAIL_PATH=" + file,
         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
 }
 
@@ -259,5 +260,29 @@ TEST(SaveReliabilityTest, TheProgressStoreOnAFailingDiskKeepsTheSyncFlagAndNothi
                 EXPECT_EQ(record->GetLevelProgressById("1-1")->MaxCollectedCoinsAmount, 9) << "the file has the save the disk refused";
             }
         }
+    }
+}
+
+// Offline, only the sync flag in the preferences sends the file's progress to the back end at
+// the next online start, which otherwise loads the back end's older record over it. A device
+// that takes the save file but refuses the flag leaves the play at risk: the save says so.
+TEST(SaveReliabilityTest, AnOfflineSaveWhoseSyncFlagTheDiskRefusesReportsThatTheProgressMayBeLost)
+{
+    RecordProperty("rounds", static_cast<int>(std::size(DiskFaults)));
+    for (const char* fault : DiskFaults) {
+        SCOPED_TRACE(fault);
+        Morvane::Tests::DevServerProcess server;
+        const std::string token = server.TokenFor("player-1");
+        Morvane::Tests::TempFolder folder;
+        const std::string path = folder.Path().string();
+
+        Child online({"hybrid", path, "5", server.BaseUrl(), token});
+        ASSERT_EQ(online.Wait(), 0) << online.Printed();
+        Child offline({"hybrid", path, "9", "http://127.0.0.1:9", token}, FailingDisk(fault, "preferences.json"));
+        EXPECT_EQ(offline.Wait(), 1) << offline.Printed();
+        EXPECT_NE(offline.Printed().find("log: Код ошибки: 100-LSF\n"), std::string::npos) << offline.Printed();
+        EXPECT_NE(offline.Printed().find("Сообщение: Текущий прогресс может быть утерян\n"), std::string::npos) << offline.Printed();
+        LoadStatus status{};
+        EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*LoadFrom(folder.Path(), status), 9)) << "the save file took the play";
     }
 }
