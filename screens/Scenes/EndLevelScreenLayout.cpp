@@ -109,8 +109,11 @@ void LayOutLevelButtons(platform::Scene& scene, SceneObject& screens, Panels::Ma
     });
     auto& pauseOnLeaving = root.AddComponent<Main::UI::PauseOnLeaving>(
         Main::UI::PauseOnLeaving::Parts{.MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub});
-    root.AddComponent<Main::UI::LevelBackKey>(Main::UI::LevelBackKey::Parts{
-        .MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub, .PauseOnLeaving = &pauseOnLeaving, .LoadingScreen = &loading});
+    // A root of its own: the key still works when the level's screens are hidden because the
+    // level could not be opened.
+    build.Object("LevelBackKey", nullptr).AddComponent<Main::UI::LevelBackKey>(Main::UI::LevelBackKey::Parts{
+        .MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub, .PauseOnLeaving = &pauseOnLeaving, .LoadingScreen = &loading,
+        .FailureBackToMenu = buttons.FailureBackToMenu});
 }
 
 } // namespace Source::Scripts::Scenes

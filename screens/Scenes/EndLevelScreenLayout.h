@@ -32,6 +32,8 @@ struct LevelScreenButtons {
     platform::Button* PauseClose = nullptr;
     std::vector<platform::Button*> BackToMenu;
     platform::Button* EndingClose = nullptr;
+    // The way back from the screen shown instead of a level that cannot be opened.
+    platform::Button* FailureBackToMenu = nullptr;
 };
 
 // Lays out what opens the end-of-level screen, binds the level's buttons and the Back key and

@@ -287,8 +287,10 @@ void LayOutMainScene(platform::Scene& scene)
                           .AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{
                               .EndLevelPanel = endLevel.Panel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
     Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens);
-    LayOutLevelButtons(scene, screens, panelsHub, popups, endLevel, ButtonsToBind(buttons));
     const Failure failure = LayOutFailure(build);
+    LevelScreenButtons toBind = ButtonsToBind(buttons);
+    toBind.FailureBackToMenu = failure.BackToMenu;
+    LayOutLevelButtons(scene, screens, panelsHub, popups, endLevel, toBind);
 
     // Last: its creation builds the level, once everything else in the scene exists.
     build.Object("MainSceneBootStrap", nullptr)

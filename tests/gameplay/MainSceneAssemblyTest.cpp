@@ -145,7 +145,13 @@ TEST_F(LevelSceneFixture, ALevelThatCannotBeAssembledIsReportedLeavesNoServiceAn
         ASSERT_TRUE(run.Find("LevelFailedPanel")->IsActiveSelf());
         EXPECT_FALSE(run.Find<platform::TextLabel>("LevelFailedPanel/Text")->Text().empty());
 
-        Press(*run.Find<platform::Button>("LevelFailedPanel/MenuButton"));
+        // The way back to the menu: the button, or Back as the button.
+        if (c.map.empty()) {
+            backend.Press(platform::Key::Back);
+            Frames(1);
+        } else {
+            Press(*run.Find<platform::Button>("LevelFailedPanel/MenuButton"));
+        }
         Frames(2);
         EXPECT_TRUE(engine.Scenes().LoadedScene(LevelRun::MenuScene)) << "the way back to the menu";
         EXPECT_FALSE(run.LevelScene());

@@ -11,11 +11,16 @@ LevelBackKey::LevelBackKey(const Parts& parts)
     , _panelsHub(Panels::Reference(parts.MainScenePanelsHub, "The level's panels hub"))
     , _popupsHub(Panels::Reference(parts.MainScenePopupsHub, "The level's popups hub"))
     , _pauseOnLeaving(Panels::Reference(parts.PauseOnLeaving, "The level's pause on leaving"))
+    , _failureBackToMenu(parts.FailureBackToMenu ? Panels::Reference(*parts.FailureBackToMenu) : platform::Handle<platform::Button>())
 {
 }
 
 void LevelBackKey::Back()
 {
+    if (platform::Button* backToMenu = _failureBackToMenu.Get(); backToMenu && backToMenu->Owner().IsActiveInHierarchy()) {
+        backToMenu->Click();
+        return;
+    }
     Panels::MainScenePanelsHub* panels = _panelsHub.Get();
     Popups::MainScenePopupsHub* popups = _popupsHub.Get();
     if (!panels || !popups)

@@ -2,6 +2,7 @@
 
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "platform/Ui.h"
 #include "screens/Panels/BackKey.h"
 #include "screens/Main/UI/PauseOnLeaving.h"
 #include "screens/Panels/MainScenePanelsHub.h"
@@ -11,7 +12,8 @@ namespace Source::Scripts::Main::UI {
 
 // The Back key in a level (Escape, or the phone's back button): it closes the top popup or
 // panel (closing the pause panel resumes, with the countdown), and otherwise pauses a running
-// level. The end-of-level screen stays; nothing happens while the loading screen is up.
+// level. The end-of-level screen stays; the screen of a level that cannot be opened leads back
+// to the menu, as its button does; nothing happens while the loading screen is up.
 class LevelBackKey final : public Panels::BackKey {
 public:
     struct Parts {
@@ -19,6 +21,8 @@ public:
         Popups::MainScenePopupsHub* MainScenePopupsHub = nullptr;
         UI::PauseOnLeaving* PauseOnLeaving = nullptr;
         platform::SceneObject* LoadingScreen = nullptr;
+        // Optional.
+        platform::Button* FailureBackToMenu = nullptr;
     };
 
     explicit LevelBackKey(const Parts& parts);
@@ -30,6 +34,7 @@ private:
     platform::Handle<Panels::MainScenePanelsHub> _panelsHub;
     platform::Handle<Popups::MainScenePopupsHub> _popupsHub;
     platform::Handle<UI::PauseOnLeaving> _pauseOnLeaving;
+    platform::Handle<platform::Button> _failureBackToMenu;
 };
 
 } // namespace Source::Scripts::Main::UI
