@@ -104,8 +104,18 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop)
     v.loop = loop;
     v.startedAt = Now();
     v.pausedAt = -1;
-    if (clip.Data() && Mix_PlayChannel(voice, clip.Data()->chunk, loop ? -1 : 0) >= 0 && _suspendedAt >= 0)
+    if (!clip.Data())
+        return;
+    if (_suspendedAt < 0) {
+        Mix_PlayChannel(voice, clip.Data()->chunk, loop ? -1 : 0);
+        return;
+    }
+    // Started while the output is stopped: the mixer may run between the start and the pause,
+    // so the channel is silent until it is paused.
+    Mix_Volume(voice, 0);
+    if (Mix_PlayChannel(voice, clip.Data()->chunk, loop ? -1 : 0) >= 0)
         Mix_Pause(voice);
+    Mix_Volume(voice, Volume());
 }
 
 void SdlAudioDevice::Pause(int voice)

@@ -113,6 +113,11 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     EXPECT_NE(Mix_Paused(0), 0) << "the mixer is silent";
     EXPECT_TRUE(music.IsPlaying()) << "the game still sees its music playing";
     const double away = music.Time();
+    AudioSource& late = Source();
+    late.SetClip(engine.Resources().LoadAudioClip("Audio/Sounds/level-win"));
+    late.Play();
+    EXPECT_NE(Mix_Paused(2), 0) << "a sound started while away waits";
+    EXPECT_TRUE(late.IsPlaying());
     Wait(0.3);
     EXPECT_DOUBLE_EQ(music.Time(), away);
 
@@ -120,6 +125,8 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     EXPECT_EQ(Mix_Paused(0), 0);
     EXPECT_NE(Mix_Paused(1), 0) << "paused by the game before";
     EXPECT_FALSE(paused.IsPlaying());
+    EXPECT_EQ(Mix_Paused(2), 0) << "and plays on the return";
+    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
     Wait(0.1);
     EXPECT_GT(music.Time(), away);
     EXPECT_LT(music.Time(), away + 0.25) << "the time away is no time of the clip's";
