@@ -8,7 +8,6 @@
 #include "gameplay/Motion/HorizontalMoveService.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
-#include "support/GameContent.h"
 
 namespace Morvane::Tests {
 
@@ -45,25 +44,9 @@ platform::SceneObject& Trigger(platform::Engine& engine, const char* name, platf
 
 } // namespace
 
-LevelFixture::LevelFixture() : engine(platform::headless::Devices(), GameContent())
+LevelFixture::LevelFixture()
 {
-    Services::Container().Clear();
-    engine.SetClock(clock);
-    engine.Scenes().Register(2, "MainScene", [](platform::Scene&) {});
-    engine.Scenes().LoadScene(2);
-    assets = std::make_shared<Infrastructure::AssetsProviding::AssetsProvider>(engine.SharedResources());
-    playerData = assets->Load<Configs::PlayerData>();
-
-    // What start-up would have registered.
-    cache = std::make_shared<Source::Scripts::Services::RuntimeCacheService>(Progress::PlayerProgressData::New("u1", "", ""),
-        Source::Scripts::Services::GameMode::Default);
     cache->SetCurrentLevelId("1-1");
-    input = std::make_shared<Source::Scripts::Services::InputService>(engine.Input());
-    health = std::make_shared<Source::Scripts::Services::HealthService>(cache, clock);
-    music = std::make_shared<Source::Scripts::Services::MusicService>(assets, engine);
-    sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, engine);
-    Services::Container().RegisterSingle<Source::Scripts::Services::IInputService>(input);
-    Services::Container().RegisterSingle<Source::Scripts::Services::IHealthService>(health);
 
     platform::SceneObject& ground = engine.CreateObject("Ground");
     ground.SetPosition({90, -0.5f, 0});
@@ -100,8 +83,6 @@ LevelFixture::LevelFixture() : engine(platform::headless::Devices(), GameContent
     platform::SceneObject& bootObject = engine.CreateObject("MainSceneBootStrap");
     boot = &bootObject.AddComponent<TestLevelBoot>();
 }
-
-LevelFixture::~LevelFixture() { Services::Container().Clear(); }
 
 void LevelFixture::PlaceObstacle(float x) { Trigger(engine, "Obstacle", {x, 0.5f}, {0.5f, 1}).AddComponent<Main::Obstacle>(); }
 

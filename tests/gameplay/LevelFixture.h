@@ -5,10 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/AssetsProviding/AssetsProvider.h"
 #include "core/ICoroutineRunner.h"
 #include "core/Services.h"
-#include "core/Services/RuntimeCacheService.h"
 #include "gameplay/Bonuses/BonusService.h"
 #include "gameplay/Bonuses/CoinsPickRadiusAdjustService.h"
 #include "gameplay/Levels/EndLevelService.h"
@@ -17,14 +15,8 @@
 #include "gameplay/Motion/JumpService.h"
 #include "gameplay/Motion/PlayerMoveService.h"
 #include "gameplay/Player/PlayerAppearance.h"
-#include "gameplay/Services/HealthService.h"
-#include "gameplay/Services/InputService.h"
-#include "gameplay/Services/MusicService.h"
-#include "gameplay/Services/SoundService.h"
-#include "platform/headless/HeadlessDevices.h"
+#include "gameplay/RunServicesFixture.h"
 #include "platform/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/ManualClock.h"
 
 namespace Morvane::Tests {
 
@@ -42,10 +34,9 @@ protected:
 // A small level on real physics: flat ground from x = -10 to 190 with its top at y = 0, the
 // character standing at x = 0, and whatever obstacles, coins, bonus pick-ups and finish line a
 // test places before calling Build(). The character runs at 3 m/s.
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public RunServicesFixture {
 protected:
     LevelFixture();
-    ~LevelFixture() override;
 
     // Level objects, placed before Build().
     void PlaceObstacle(float x);
@@ -58,8 +49,6 @@ protected:
     // Constructs the level services in the level scene's order and registers them.
     void Build();
 
-    void Frames(int count) { backend.RunFrames(count); }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void TapPlayfield() { backend.Tap({960, 600}); }
     void TapButton() { backend.Tap(buttonBounds.Center()); }
     // A tap, and the frame that reads it.
@@ -72,18 +61,6 @@ protected:
     platform::Vector3 PlayerPosition() const { return playerObject->Position(); }
     platform::Animator& DefaultLook() const { return *defaultLook; }
     platform::Animator& MagnetLook() const { return *magnetLook; }
-
-    std::shared_ptr<platform::headless::ManualClock> clock = std::make_shared<platform::headless::ManualClock>();
-    platform::Engine engine;
-    platform::headless::HeadlessBackend backend{engine};
-    std::shared_ptr<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider> assets;
-    std::shared_ptr<Source::Scripts::Configs::PlayerData> playerData;
-
-    std::shared_ptr<Source::Scripts::Services::RuntimeCacheService> cache;
-    std::shared_ptr<Source::Scripts::Services::HealthService> health;
-    std::shared_ptr<Source::Scripts::Services::SoundService> sound;
-    std::shared_ptr<Source::Scripts::Services::MusicService> music;
-    std::shared_ptr<Source::Scripts::Services::InputService> input;
 
     std::shared_ptr<Source::Scripts::Main::Services::StartLevelService> startLevel;
     std::shared_ptr<Source::Scripts::Main::Services::TriggerService> triggers;

@@ -10,8 +10,6 @@
 #include "gameplay/Motion/SmoothFollow.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
-#include "platform/headless/HeadlessDevices.h"
-#include "support/GameContent.h"
 
 namespace Morvane::Tests {
 
@@ -20,15 +18,8 @@ using Infrastructure::Services;
 
 std::filesystem::path TestMapsDir() { return std::filesystem::path(__FILE__).parent_path() / "maps"; }
 
-MapLevelFixture::MapLevelFixture() : engine(platform::headless::Devices(), GameContent())
+MapLevelFixture::MapLevelFixture()
 {
-    Services::Container().Clear();
-    engine.SetClock(clock);
-    engine.Scenes().Register(2, "MainScene", [](platform::Scene&) {});
-    engine.Scenes().LoadScene(2);
-    assets = std::make_shared<Infrastructure::AssetsProviding::AssetsProvider>(engine.SharedResources());
-    playerData = assets->Load<Configs::PlayerData>();
-
     // One stage of one level, whose map each test chooses.
     levelData = std::make_shared<Configs::LevelData>();
     levelData->Id = "t-1";
@@ -40,17 +31,8 @@ MapLevelFixture::MapLevelFixture() : engine(platform::headless::Devices(), GameC
     stages->AddRecord<Configs::StageData>("Configs/Stages/01-test", stage);
     Main::Levels::LevelsExtensions::UseContent(stages);
 
-    // What start-up would have registered.
-    cache = std::make_shared<Source::Scripts::Services::RuntimeCacheService>(Progress::PlayerProgressData::New("u1", "", ""),
-        Source::Scripts::Services::GameMode::Default);
-    input = std::make_shared<Source::Scripts::Services::InputService>(engine.Input());
-    health = std::make_shared<Source::Scripts::Services::HealthService>(cache, clock);
     balance = std::make_shared<Main::Services::BalanceService>(cache);
-    music = std::make_shared<Source::Scripts::Services::MusicService>(assets, engine);
-    sound = std::make_shared<Source::Scripts::Services::SoundService>(assets, engine);
     factory = std::make_shared<Infrastructure::GameFactory::GameFactory>(assets, cache, engine);
-    Services::Container().RegisterSingle<Source::Scripts::Services::IInputService>(input);
-    Services::Container().RegisterSingle<Source::Scripts::Services::IHealthService>(health);
 
     // The level scene's layout, as far as these tests need it.
     _camera = &engine.CreateObject("Camera");
@@ -74,11 +56,7 @@ MapLevelFixture::MapLevelFixture() : engine(platform::headless::Devices(), GameC
     _boot = &bootObject.AddComponent<TestLevelBoot>();
 }
 
-MapLevelFixture::~MapLevelFixture()
-{
-    Services::Container().Clear();
-    Main::Levels::LevelsExtensions::UseContent(nullptr);
-}
+MapLevelFixture::~MapLevelFixture() { Main::Levels::LevelsExtensions::UseContent(nullptr); }
 
 void MapLevelFixture::UseMap(const std::string& name)
 {

@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "core/AssetsProviding/AssetsProvider.h"
-#include "core/Services/RuntimeCacheService.h"
 #include "gameplay/Background/BackgroundScrollService.h"
 #include "gameplay/Bonuses/BonusBoxService.h"
 #include "gameplay/Bonuses/BonusService.h"
 #include "gameplay/Bonuses/CoinsPickRadiusAdjustService.h"
 #include "gameplay/GameFactory/GameFactory.h"
 #include "gameplay/LevelFixture.h"
+#include "gameplay/RunServicesFixture.h"
 #include "gameplay/Levels/EndLevelService.h"
 #include "gameplay/Levels/LevelMap.h"
 #include "gameplay/Levels/StartLevelService.h"
@@ -24,16 +23,10 @@
 #include "gameplay/Other/CountdownTimer.h"
 #include "gameplay/Pickups/CoinsCollectService.h"
 #include "gameplay/Services/BalanceService.h"
-#include "gameplay/Services/HealthService.h"
-#include "gameplay/Services/InputService.h"
-#include "gameplay/Services/MusicService.h"
 #include "gameplay/Services/PauseService.h"
 #include "gameplay/Services/ReviveService.h"
-#include "gameplay/Services/SoundService.h"
 #include "platform/ClipAnimation.h"
 #include "platform/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/ManualClock.h"
 
 namespace Morvane::Tests {
 
@@ -44,7 +37,7 @@ std::filesystem::path TestMapsDir();
 // by the game factory, with every level service constructed in the scene's order, the camera,
 // the backdrop, the blackout and the countdown. The level is "t-1" of stage "stage-1"; its map
 // is "Maps/<name>".
-class MapLevelFixture : public ::testing::Test {
+class MapLevelFixture : public RunServicesFixture {
 protected:
     MapLevelFixture();
     ~MapLevelFixture() override;
@@ -54,8 +47,6 @@ protected:
     // The level scene's assembly; then one frame, in which scene objects look services up.
     void Build();
 
-    void Frames(int count) { backend.RunFrames(count); }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     void Tap()
     {
         backend.Tap({960, 600});
@@ -72,18 +63,8 @@ protected:
         return items.front()->Owner();
     }
 
-    std::shared_ptr<platform::headless::ManualClock> clock = std::make_shared<platform::headless::ManualClock>();
-    platform::Engine engine;
-    platform::headless::HeadlessBackend backend{engine};
-    std::shared_ptr<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider> assets;
-    std::shared_ptr<Source::Scripts::Configs::PlayerData> playerData;
     std::shared_ptr<Source::Scripts::Configs::LevelData> levelData;
-    std::shared_ptr<Source::Scripts::Services::RuntimeCacheService> cache;
-    std::shared_ptr<Source::Scripts::Services::HealthService> health;
     std::shared_ptr<Source::Scripts::Main::Services::BalanceService> balance;
-    std::shared_ptr<Source::Scripts::Services::SoundService> sound;
-    std::shared_ptr<Source::Scripts::Services::MusicService> music;
-    std::shared_ptr<Source::Scripts::Services::InputService> input;
     std::shared_ptr<Source::Scripts::Infrastructure::GameFactory::GameFactory> factory;
     // The backdrop's looping images; empty by default.
     std::vector<std::shared_ptr<platform::Sprite>> backgroundLoop;
