@@ -260,8 +260,10 @@ void Engine::Frame(double realDeltaSeconds)
     //    its presses and clicks before any game step asks what is under a finger.
     if (_backend)
         CatchUnhandled([&] { _backend->PollInput(); });
-    else
+    else {
         _input.SetTouches({});
+        _input.SetPressedKeys({});
+    }
     _ui.HandleTouches(_input.Touches());
 
     // 2. Scene loads and unloads: a scene activated now takes part in this frame's steps.
