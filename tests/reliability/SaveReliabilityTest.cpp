@@ -160,17 +160,18 @@ TEST(SaveReliabilityTest, AProcessKilledMidSaveLeavesTheOldRecordOrTheNewOneWhol
         child.WaitForFirstLine();
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
         child.Kill();
-        child.Wait();
+        // A child that ends on its own had a save fail (or never started): each round must
+        // have saved at least once and be ended by the kill, or it proves nothing.
+        const int ended = child.Wait();
         const int confirmed = child.LastConfirmed();
+        ASSERT_EQ(ended, -1) << "round " << round << ": the child ended with " << ended << " before the kill:\n" << child.Printed();
+        ASSERT_GT(confirmed, 0) << "round " << round << ": no save of the child returned";
 
         LoadStatus status{};
         const auto record = LoadFrom(folder.Path(), status);
-        // Record `confirmed` was saved, and `confirmed + 1` may have been on its way; before
-        // the first confirmed save of this round, the file is the previous round's.
-        const int before = confirmed > 0 ? confirmed : onDisk;
+        // Record `confirmed` was saved, and `confirmed + 1` may have been on its way.
+        const int before = confirmed;
         const int after = confirmed + 1;
-        if (before == 0 && status != LoadStatus::Successful)
-            continue; // killed before any save ever: there is no good file yet
         const bool whole = status == LoadStatus::Successful
             && (Morvane::Tests::IsWholeRecord(*record, before) || Morvane::Tests::IsWholeRecord(*record, after));
         EXPECT_TRUE(whole) << "round " << round << " (seed " << seed << "): confirmed " << confirmed << ", before it "
