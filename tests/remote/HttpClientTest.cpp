@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -106,25 +107,32 @@ TEST_F(HttpClientTest, ARedirectNeverLeavesHttpsForHttp)
 }
 
 // A back end that sends the game on to another server (another port counts) gets the request
-// followed, but the bearer token stays with the server it was meant for.
+// followed, but the bearer token stays with the server it was meant for, over https as over http.
 TEST_F(HttpClientTest, ARedirectToAnotherServerCarriesNoToken)
 {
-    server.Routes().Get("/landed", [](const httplib::Request&, httplib::Response& response) { response.set_content("here", "text/plain"); });
-    const std::string other = server.Start();
-    LocalServer first;
-    first.Routes().Get("/away", [other](const httplib::Request&, httplib::Response& response) { response.set_redirect(other + "/landed"); });
-    HttpClient client(At(first.Start()));
-    client.AddDefaultHeader("Authorization", "Bearer secret-token");
-    client.AddDefaultHeader("X-Request-Time", "1700000000");
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "https to https" : "http to http");
+        const auto make = [secure] { return secure ? std::make_unique<LocalServer>(Morvane::Tests::DevCertificateFolder()) : std::make_unique<LocalServer>(); };
+        const auto other = make();
+        other->Routes().Get("/landed", [](const httplib::Request&, httplib::Response& response) { response.set_content("here", "text/plain"); });
+        const std::string otherUrl = other->Start();
+        const auto first = make();
+        first->Routes().Get("/away", [otherUrl](const httplib::Request&, httplib::Response& response) { response.set_redirect(otherUrl + "/landed"); });
+        platform::HttpClientSettings settings = At(first->Start());
+        settings.extraCaFile = Morvane::Tests::DevCertificateFolder() + "/cert.pem";
+        HttpClient client(settings);
+        client.AddDefaultHeader("Authorization", "Bearer secret-token");
+        client.AddDefaultHeader("X-Request-Time", "1700000000");
 
-    const auto followed = Get(client, "/away");
-    ASSERT_TRUE(followed.response) << followed.error;
-    EXPECT_EQ(followed.response->body, "here");
-    ASSERT_EQ(first.Requests().size(), 1u);
-    EXPECT_EQ(first.Requests()[0].get_header_value("Authorization"), "Bearer secret-token");
-    const auto landed = server.Requests();
-    ASSERT_EQ(landed.size(), 1u);
-    EXPECT_FALSE(landed[0].has_header("Authorization")) << "the token went to another server";
+        const auto followed = Get(client, "/away");
+        ASSERT_TRUE(followed.response) << followed.error;
+        EXPECT_EQ(followed.response->body, "here");
+        ASSERT_EQ(first->Requests().size(), 1u);
+        EXPECT_EQ(first->Requests()[0].get_header_value("Authorization"), "Bearer secret-token");
+        const auto landed = other->Requests();
+        ASSERT_EQ(landed.size(), 1u);
+        EXPECT_FALSE(landed[0].has_header("Authorization")) << "the token went to another server";
+    }
 }
 
 TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)
