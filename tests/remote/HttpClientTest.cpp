@@ -135,17 +135,31 @@ TEST_F(HttpClientTest, ARedirectToAnotherServerCarriesNoToken)
     }
 }
 
+// Announced or not: an answer in chunks has no length to refuse it by, so the cap must hold
+// while its bytes come.
 TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)
 {
     server.Routes().Get("/big", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string(64 * 1024, 'x'), "text/plain");
     });
+    server.Routes().Get("/big-in-chunks", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+            const std::string chunk(4 * 1024, 'x');
+            if (offset < 64 * 1024)
+                sink.write(chunk.data(), chunk.size());
+            else
+                sink.done();
+            return true;
+        });
+    });
     platform::HttpClientSettings settings = At(server.Start());
     settings.maxResponseBytes = 16 * 1024;
     HttpClient client(settings);
-    const auto result = Get(client, "/big");
-    EXPECT_FALSE(result.response);
-    EXPECT_EQ(result.error, "The answer is larger than 16384 bytes");
+    for (const char* path : {"/big", "/big-in-chunks"}) {
+        const auto result = Get(client, path);
+        EXPECT_FALSE(result.response) << path;
+        EXPECT_EQ(result.error, "The answer is larger than 16384 bytes") << path;
+    }
 }
 
 // A server that announces a gigabyte and sends a few bytes is refused from its header, not
