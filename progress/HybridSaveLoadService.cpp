@@ -81,6 +81,15 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
             LogError(remoteError);
     }
 
+    // Only the flag sends the file's progress to the back end at the next online start, which
+    // otherwise loads the back end's older record over it. So when the back end did not take
+    // this play, the flag is stored before the file: a device switched off between the two
+    // then leaves a file the back end gets at the next start, never a newer file that the
+    // back end's record replaces. A flag the device refuses leaves the play as much at risk as
+    // a file it refuses.
+    const bool flagWasSet = GetNeedSyncFlag(_userId);
+    const bool flagStored = savedRemotely || SetNeedSyncFlag(_userId, true);
+
     // The file is written whatever the back end did: it is what the next offline start reads.
     auto writing = _localSaveLoadService->SaveProgress(playerProgressData);
     co_await writing;
@@ -92,11 +101,11 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
         co_return;
     }
     _saveStatus = _localSaveLoadService->GetSaveStatus();
-    // Only the flag sends the file's progress to the back end at the next online start, which
-    // otherwise loads the back end's older record over it: a flag the device refuses leaves
-    // this play as much at risk as a file it refuses.
-    if (_saveStatus == SaveStatus::Successful && SetNeedSyncFlag(_userId, true))
+    if (_saveStatus == SaveStatus::Successful && flagStored)
         co_return;
+    // The file is as it was, and so is what the flag says of it.
+    if (_saveStatus != SaveStatus::Successful)
+        SetNeedSyncFlag(_userId, flagWasSet);
     _saveStatus = SaveStatus::Failed;
     ErrorHandling::ErrorHandler::DisplayError(ComposeReport(SaveFailedCode, SaveFailedMessage, _userId));
 }

@@ -5,6 +5,8 @@
 //   MORVANE_FAIL=enospc       writes fail with ENOSPC (a full disk)
 //   MORVANE_FAIL=fsync        the flush to the disk fails with EIO
 //   MORVANE_FAIL=rename       replacing the file fails with EIO
+//   MORVANE_FAIL=kill-before-rename  the process is killed just before the file is replaced
+//                                     (the device switched off between two writes)
 // Every other call goes to the C library unchanged.
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <string>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -94,5 +97,7 @@ extern "C" int rename(const char* from, const char* to)
         errno = EIO;
         return -1;
     }
+    if (Is("kill-before-rename") && PathIsTargeted(to))
+        raise(SIGKILL);
     return real(from, to);
 }

@@ -287,3 +287,59 @@ TEST(SaveReliabilityTest, AnOfflineSaveWhoseSyncFlagTheDiskRefusesReportsThatThe
         EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*LoadFrom(folder.Path(), status), 9)) << "the save file took the play";
     }
 }
+
+// A device switched off in the middle of an offline save, between the save file and the sync
+// flag in either order: the next online start goes on from what the file holds, never from the
+// back end's older record over a newer file.
+TEST(SaveReliabilityTest, AnOfflineSaveCutOffBetweenItsTwoFilesLosesNothingThatReachedTheDisk)
+{
+    for (const std::string& file : {std::string(Morvane::Tests::SaveFileName), std::string("preferences.json")}) {
+        SCOPED_TRACE("killed before " + file + " is replaced");
+        Morvane::Tests::DevServerProcess server;
+        const std::string token = server.TokenFor("player-1");
+        Morvane::Tests::TempFolder folder;
+        const std::string path = folder.Path().string();
+
+        Child online({"hybrid", path, "5", server.BaseUrl(), token});
+        ASSERT_EQ(online.Wait(), 0) << online.Printed();
+        Child offline({"hybrid", path, "9", "http://127.0.0.1:9", token}, FailingDisk("kill-before-rename", file));
+        ASSERT_EQ(offline.Wait(), -1) << offline.Printed();
+        LoadStatus status{};
+        const auto onDisk = LoadFrom(folder.Path(), status);
+        ASSERT_EQ(status, LoadStatus::Successful);
+        const int saved = onDisk->GetLevelProgressById("1-1")->MaxCollectedCoinsAmount.value_or(-1);
+
+        Child next({"hybrid-load", path, server.BaseUrl(), token});
+        ASSERT_EQ(next.Wait(), 0) << next.Printed();
+        const auto loaded = next.Printed().find("loaded ");
+        ASSERT_NE(loaded, std::string::npos) << next.Printed();
+        EXPECT_EQ(next.Printed().substr(loaded, next.Printed().find('\n', loaded) - loaded),
+            "loaded 2 " + std::to_string(saved) + " " + std::to_string(saved))
+            << "the file held " << saved << ":\n" << next.Printed();
+    }
+}
+
+// The flag goes down before an offline save's file; when the disk refuses the file, the flag
+// goes back to what it said of the file that stays, so a device whose file the back end has
+// loads the back end's record at the next start, as before the failed save.
+TEST(SaveReliabilityTest, AnOfflineSaveTheDiskRefusesLeavesTheSyncFlagAsItWas)
+{
+    for (const char* fault : DiskFaults) {
+        SCOPED_TRACE(fault);
+        Morvane::Tests::DevServerProcess server;
+        const std::string token = server.TokenFor("player-1");
+        Morvane::Tests::TempFolder folder;
+        const std::string path = folder.Path().string();
+        const auto needSync = [&] { return platform::Preferences(folder.Path() / "preferences.json").GetInt("NeedSyncplayer-1"); };
+
+        Child online({"hybrid", path, "5", server.BaseUrl(), token});
+        ASSERT_EQ(online.Wait(), 0) << online.Printed();
+        Child offline({"hybrid", path, "9", "http://127.0.0.1:9", token}, FailingDisk(fault));
+        EXPECT_EQ(offline.Wait(), 1) << offline.Printed();
+        EXPECT_EQ(needSync(), 0);
+
+        Child next({"hybrid-load", path, server.BaseUrl(), token});
+        ASSERT_EQ(next.Wait(), 0) << next.Printed();
+        EXPECT_NE(next.Printed().find("loaded 2 5 5\n"), std::string::npos) << next.Printed();
+    }
+}
