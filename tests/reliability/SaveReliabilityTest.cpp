@@ -293,6 +293,7 @@ TEST(SaveReliabilityTest, AnOfflineSaveWhoseSyncFlagTheDiskRefusesReportsThatThe
 // back end's older record over a newer file.
 TEST(SaveReliabilityTest, AnOfflineSaveCutOffBetweenItsTwoFilesLosesNothingThatReachedTheDisk)
 {
+    RecordProperty("rounds", 2);
     for (const std::string& file : {std::string(Morvane::Tests::SaveFileName), std::string("preferences.json")}) {
         SCOPED_TRACE("killed before " + file + " is replaced");
         Morvane::Tests::DevServerProcess server;
@@ -324,6 +325,7 @@ TEST(SaveReliabilityTest, AnOfflineSaveCutOffBetweenItsTwoFilesLosesNothingThatR
 // loads the back end's record at the next start, as before the failed save.
 TEST(SaveReliabilityTest, AnOfflineSaveTheDiskRefusesLeavesTheSyncFlagAsItWas)
 {
+    RecordProperty("rounds", static_cast<int>(std::size(DiskFaults)));
     for (const char* fault : DiskFaults) {
         SCOPED_TRACE(fault);
         Morvane::Tests::DevServerProcess server;
