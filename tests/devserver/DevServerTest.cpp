@@ -369,12 +369,14 @@ TEST(DevServerFaultsTest, AFaultSwitchWithoutItsTargetIsRefused)
 {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"--fault-redirect", Api + "/profile"}, {"--fault-redirect", Api + "/profile="}, {"--fault-redirect", "=http://x"}, {"--fault-garbage"},
-             {"--fault-slow", Api + "/levels=soon"}, {"--fault-slow", Api + "/levels=-5"}, {"--fault-slow", "=100"}}) {
+             {"--fault-slow", Api + "/levels=soon"}, {"--fault-slow", Api + "/levels=-5"}, {"--fault-slow", "=100"},
+             {"--fault-status", Api + "/levels=abc"}, {"--fault-status", Api + "/levels=42"}, {"--fault-status", Api + "/levels"}}) {
         std::vector<std::string> command{"serve", "--port", "0", "--db", "/nonexistent/db", "--secret-file", "/nonexistent/secret"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const auto outcome = DevServerProcess::Run(command);
         EXPECT_TRUE(outcome.exited) << arguments.back();
         EXPECT_NE(outcome.exitCode, 0) << arguments.back();
+        EXPECT_NE(outcome.output.find(arguments.front()), std::string::npos) << "the reason names the switch:\n" << outcome.output;
     }
 }
 

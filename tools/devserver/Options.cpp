@@ -8,6 +8,7 @@
 #include <openssl/rand.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace devserver {
 namespace {
@@ -69,6 +70,20 @@ void Require(const std::string& value, const char* option)
         throw std::invalid_argument(std::string("option ") + option + " is required");
 }
 
+// PATH=NUMBER of a fault switch, the number a whole one within the range.
+std::pair<std::string, int> PathAndNumber(const std::string& option, const std::string& fault, const char* number, int least, int most)
+{
+    const auto equals = fault.rfind('=');
+    const std::string digits = equals == std::string::npos ? std::string() : fault.substr(equals + 1);
+    const bool whole = !digits.empty() && digits.size() <= 9
+        && std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    const int value = whole ? std::stoi(digits) : -1;
+    if (equals == std::string::npos || equals == 0 || !whole || value < least || value > most)
+        throw std::invalid_argument(option + " takes PATH=" + number + " (" + std::to_string(least) + " to " + std::to_string(most) + "), not '"
+            + fault + "'");
+    return {fault.substr(0, equals), value};
+}
+
 } // namespace
 
 bool FaultPathMatches(const std::string& faultPath, const std::string& requestPath)
@@ -103,23 +118,13 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args, const std::
         else if (option == "--max-body-bytes")
             options.maxBodyBytes = static_cast<std::size_t>(arguments.Number());
         else if (option == "--fault-status") {
-            // PATH=STATUS
-            const std::string fault = arguments.Value();
-            const auto equals = fault.rfind('=');
-            if (equals == std::string::npos || equals == 0)
-                throw std::invalid_argument("--fault-status takes PATH=STATUS, not '" + fault + "'");
-            options.faults.statusByPath[fault.substr(0, equals)] = std::stoi(fault.substr(equals + 1));
+            const auto [path, status] = PathAndNumber(option, arguments.Value(), "STATUS", 100, 599);
+            options.faults.statusByPath[path] = status;
         } else if (option == "--fault-delay-ms")
             options.faults.delayMilliseconds = arguments.Number();
         else if (option == "--fault-slow") {
-            // PATH=MILLISECONDS
-            const std::string fault = arguments.Value();
-            const auto equals = fault.rfind('=');
-            const std::string milliseconds = equals == std::string::npos ? std::string() : fault.substr(equals + 1);
-            if (equals == std::string::npos || equals == 0 || milliseconds.empty() || milliseconds.size() > 7
-                || !std::all_of(milliseconds.begin(), milliseconds.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-                throw std::invalid_argument("--fault-slow takes PATH=MILLISECONDS, not '" + fault + "'");
-            options.faults.delayByPath[fault.substr(0, equals)] = std::stoi(milliseconds);
+            const auto [path, milliseconds] = PathAndNumber(option, arguments.Value(), "MILLISECONDS", 0, 9'999'999);
+            options.faults.delayByPath[path] = milliseconds;
         }
         else if (option == "--fault-close-early")
             options.faults.closeEarlyPaths.insert(arguments.Value());
