@@ -224,6 +224,21 @@ protected:
         return {attempts, profile ? profile->Lives : -1};
     }
 
+    // The token is the host's: no log line and no file of the game's data folder holds it.
+    // Its signature is what makes it worth stealing, so that part alone is looked for.
+    void ExpectTheTokenWrittenNowhere(const platform::LogCapture& log) const
+    {
+        ASSERT_NE(token.rfind('.'), std::string::npos);
+        const std::string signature = token.substr(token.rfind('.') + 1);
+        ASSERT_GE(signature.size(), 16u);
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.text.find(signature), std::string::npos) << line.text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(device.Path()))
+            if (entry.is_regular_file()) {
+                EXPECT_EQ(ReadWhole(entry.path()).find(signature), std::string::npos) << entry.path();
+            }
+    }
+
     TempFolder backEnd; // the database and secret every server of the test shares
     TempFolder device;  // the game's data folder
     TempFolder otherCertificate;
@@ -315,23 +330,14 @@ TEST_P(FailingBackEndTest, ALaterStartRunsOnFromTheDeviceAndTheNextGoodOneSyncs)
         EXPECT_EQ(Flag("NeedSync" + User), 0);
     }
 
-    // The token is the host's: no log line and no file of the game's data folder holds it.
-    // Its signature is what makes it worth stealing, so that part alone is looked for.
-    ASSERT_NE(token.rfind('.'), std::string::npos);
-    const std::string signature = token.substr(token.rfind('.') + 1);
-    ASSERT_GE(signature.size(), 16u);
-    for (const auto& line : log.Lines())
-        EXPECT_EQ(line.text.find(signature), std::string::npos) << line.text;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(device.Path()))
-        if (entry.is_regular_file()) {
-            EXPECT_EQ(ReadWhole(entry.path()).find(signature), std::string::npos) << entry.path();
-        }
+    ExpectTheTokenWrittenNowhere(log);
 }
 
 // A first start on the device against the failing back end: no file to fall back on, so each
 // load reports that it reached neither store and the retry panel waits for the player; after the
 // last try the game runs on with the placeholder record, keeps the play on the device, and the
-// next good start gives it its owner and takes it to the back end.
+// next good start gives it its owner and takes it to the back end; the token is written down
+// nowhere on the way.
 TEST_P(FailingBackEndTest, AFirstStartRetriesRunsOnOfflineAndTheNextGoodOneSyncs)
 {
     const FailingBackEnd& fault = GetParam();
@@ -383,6 +389,7 @@ TEST_P(FailingBackEndTest, AFirstStartRetriesRunsOnOfflineAndTheNextGoodOneSyncs
     game.Stop();
     EXPECT_EQ(BackEndState(healthy).first, 2) << "both plays";
     EXPECT_EQ(Flag("NeedSync" + User), 0);
+    ExpectTheTokenWrittenNowhere(log);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<FailingBackEnd>& info)
