@@ -264,30 +264,6 @@ TEST(SaveReliabilityTest, TheProgressStoreOnAFailingDiskKeepsTheSyncFlagAndNothi
     }
 }
 
-// Offline, only the sync flag in the preferences sends the file's progress to the back end at
-// the next online start, which otherwise loads the back end's older record over it. A device
-// that takes the save file but refuses the flag leaves the play at risk: the save says so.
-TEST(SaveReliabilityTest, AnOfflineSaveWhoseSyncFlagTheDiskRefusesReportsThatTheProgressMayBeLost)
-{
-    RecordProperty("rounds", static_cast<int>(std::size(DiskFaults)));
-    for (const char* fault : DiskFaults) {
-        SCOPED_TRACE(fault);
-        Morvane::Tests::DevServerProcess server;
-        const std::string token = server.TokenFor("player-1");
-        Morvane::Tests::TempFolder folder;
-        const std::string path = folder.Path().string();
-
-        Child online({"hybrid", path, "5", server.BaseUrl(), token});
-        ASSERT_EQ(online.Wait(), 0) << online.Printed();
-        Child offline({"hybrid", path, "9", "http://127.0.0.1:9", token}, FailingDisk(fault, "preferences.json"));
-        EXPECT_EQ(offline.Wait(), 1) << offline.Printed();
-        EXPECT_NE(offline.Printed().find("log: Код ошибки: 100-LSF\n"), std::string::npos) << offline.Printed();
-        EXPECT_NE(offline.Printed().find("Сообщение: Текущий прогресс может быть утерян\n"), std::string::npos) << offline.Printed();
-        LoadStatus status{};
-        EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*LoadFrom(folder.Path(), status), 9)) << "the save file took the play";
-    }
-}
-
 // A device switched off in the middle of an offline save, between the save file and the sync
 // flag in either order: the next online start goes on from what the file holds, never from the
 // back end's older record over a newer file.
@@ -320,28 +296,39 @@ TEST(SaveReliabilityTest, AnOfflineSaveCutOffBetweenItsTwoFilesLosesNothingThatR
     }
 }
 
-// The flag goes down before an offline save's file; when the disk refuses the file, the flag
-// goes back to what it said of the file that stays, so a device whose file the back end has
-// loads the back end's record at the next start, as before the failed save.
-TEST(SaveReliabilityTest, AnOfflineSaveTheDiskRefusesLeavesTheSyncFlagAsItWas)
+// After an online save, an offline save on a disk that refuses one of its two files, at each
+// step a write can fail at. Offline, only the sync flag in the preferences sends the file's
+// progress to the back end at the next online start, which otherwise loads the back end's
+// record over the file:
+// - the flag refused, the file taken: the play is at risk, and the save says so;
+// - the file refused: the flag (stored first) goes back to what it said of the file that
+//   stays, so the next start loads the back end's record, as before the failed save.
+TEST(SaveReliabilityTest, AnOfflineSaveOnADiskThatRefusesOneOfItsFilesLosesNothingUnsaid)
 {
-    RecordProperty("rounds", static_cast<int>(std::size(DiskFaults)));
-    for (const char* fault : DiskFaults) {
-        SCOPED_TRACE(fault);
-        Morvane::Tests::DevServerProcess server;
-        const std::string token = server.TokenFor("player-1");
-        Morvane::Tests::TempFolder folder;
-        const std::string path = folder.Path().string();
-        const auto needSync = [&] { return platform::Preferences(folder.Path() / "preferences.json").GetInt("NeedSyncplayer-1"); };
+    RecordProperty("rounds", static_cast<int>(2 * std::size(DiskFaults)));
+    for (const bool flagRefused : {true, false}) {
+        for (const char* fault : DiskFaults) {
+            SCOPED_TRACE(std::string(fault) + (flagRefused ? ", the flag refused" : ", the file refused"));
+            Morvane::Tests::DevServerProcess server;
+            const std::string token = server.TokenFor("player-1");
+            Morvane::Tests::TempFolder folder;
+            const std::string path = folder.Path().string();
 
-        Child online({"hybrid", path, "5", server.BaseUrl(), token});
-        ASSERT_EQ(online.Wait(), 0) << online.Printed();
-        Child offline({"hybrid", path, "9", "http://127.0.0.1:9", token}, FailingDisk(fault));
-        EXPECT_EQ(offline.Wait(), 1) << offline.Printed();
-        EXPECT_EQ(needSync(), 0);
-
-        Child next({"hybrid-load", path, server.BaseUrl(), token});
-        ASSERT_EQ(next.Wait(), 0) << next.Printed();
-        EXPECT_NE(next.Printed().find("loaded 2 5 5\n"), std::string::npos) << next.Printed();
+            Child online({"hybrid", path, "5", server.BaseUrl(), token});
+            ASSERT_EQ(online.Wait(), 0) << online.Printed();
+            Child offline({"hybrid", path, "9", "http://127.0.0.1:9", token},
+                FailingDisk(fault, flagRefused ? "preferences.json" : Morvane::Tests::SaveFileName));
+            EXPECT_EQ(offline.Wait(), 1) << "the save failed:\n" << offline.Printed();
+            EXPECT_NE(offline.Printed().find("log: Код ошибки: 100-LSF\n"), std::string::npos) << offline.Printed();
+            EXPECT_NE(offline.Printed().find("Сообщение: Текущий прогресс может быть утерян\n"), std::string::npos) << offline.Printed();
+            LoadStatus status{};
+            EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*LoadFrom(folder.Path(), status), flagRefused ? 9 : 5)) << "the file";
+            if (flagRefused)
+                continue;
+            EXPECT_EQ(platform::Preferences(folder.Path() / "preferences.json").GetInt("NeedSyncplayer-1"), 0);
+            Child next({"hybrid-load", path, server.BaseUrl(), token});
+            ASSERT_EQ(next.Wait(), 0) << next.Printed();
+            EXPECT_NE(next.Printed().find("loaded 2 5 5\n"), std::string::npos) << next.Printed();
+        }
     }
 }
