@@ -4,15 +4,17 @@
 #include "core/LoadingScreen.h"
 #include "core/RetryPanel.h"
 #include "screens/Scenes/CanvasBuilder.h"
+#include "screens/Scenes/LayoutPalette.h"
 #include "screens/Scenes/LoadingScreenLayout.h"
 
 namespace Source::Scripts::Scenes {
 namespace {
 
-constexpr platform::Rect Canvas{0, 0, 1920, 1080};
+using Palette::Accent;
+using Palette::Canvas;
+using Palette::Ink;
+// The retry panel dims the loading screen a touch less than panels dim a scene.
 constexpr platform::Color Dim{0, 0, 0, 0.55f};
-constexpr platform::Color Ink{0.1f, 0.12f, 0.2f, 1};
-constexpr platform::Color Accent{0.18f, 0.5f, 0.93f, 1};
 constexpr platform::Rect SheetBounds{510, 220, 900, 640};
 constexpr platform::Rect TitleBounds{560, 260, 800, 100};
 constexpr platform::Rect TextBounds{590, 380, 740, 260};

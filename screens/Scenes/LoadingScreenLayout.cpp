@@ -4,14 +4,15 @@
 #include "platform/Animator.h"
 #include "screens/Scenes/AnimatedImage.h"
 #include "screens/Scenes/CanvasBuilder.h"
+#include "screens/Scenes/LayoutPalette.h"
 
 namespace Source::Scripts::Scenes {
 namespace {
 
-constexpr platform::Rect Canvas{0, 0, 1920, 1080};
+using Palette::Canvas;
+using Palette::Ink;
 constexpr platform::Color Backdrop{0.53f, 0.81f, 0.92f, 1};
 constexpr platform::Color Ground{0.36f, 0.62f, 0.27f, 1};
-constexpr platform::Color Ink{0.1f, 0.12f, 0.2f, 1};
 constexpr platform::Rect GroundBounds{0, 760, 1920, 320};
 constexpr platform::Rect CharacterBounds{860, 560, 200, 200};
 constexpr platform::Rect TextBounds{0, 820, 1920, 120};
