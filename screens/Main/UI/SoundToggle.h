@@ -3,32 +3,22 @@
 #include <memory>
 
 #include "core/Services/ISoundSwitchService.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/Ui.h"
+#include "screens/Panels/FlagToggle.h"
 
 namespace Source::Scripts::Main::UI {
 
-// The sound switch on the menu's home view and on the pause panel: on while sound plays. It
-// shows the device's choice whenever it is shown, since the other scene's switch may have
-// changed it.
-class SoundToggle final : public platform::Component {
+// The sound switch on the menu's home view and on the pause panel: on while sound plays.
+class SoundToggle final : public Panels::FlagToggle {
 public:
-    explicit SoundToggle(platform::Toggle& toggle);
+    explicit SoundToggle(platform::Toggle& toggle) : FlagToggle(toggle) {}
 
 protected:
-    void OnFirstFrame() override;
-    void OnActivate() override;
-    void OnDeactivate() override { _valueChanged.Reset(); }
+    void LookUpFlag() override;
+    bool Flag() const override { return _soundSwitch->IsSoundOn(); }
+    void SetFlag(bool on) override { _soundSwitch->SetSoundOn(on); }
 
 private:
-    // Shows the choice, then passes the player's flips on.
-    void Follow();
-
-    platform::Handle<platform::Toggle> _toggle;
     std::shared_ptr<Services::ISoundSwitchService> _soundSwitch;
-    platform::Subscription _valueChanged;
 };
 
 } // namespace Source::Scripts::Main::UI
