@@ -1,6 +1,8 @@
 #include "gameplay/Levels/LevelMapTemplate.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "gameplay/Bonuses/CoinsBox.h"
 #include "gameplay/Bonuses/DoubleJumpBonus.h"
@@ -50,8 +52,9 @@ Look LookOf(MapObjectKind kind)
         return {"Sprites/Level/magnet", nullptr, platform::SortingLayer::PickUps};
     case MapObjectKind::DoubleJumpBonus:
         return {"Sprites/Level/double-jump", nullptr, platform::SortingLayer::PickUps};
-    case MapObjectKind::PlayerSpawnPoint:
     case MapObjectKind::EndLevelTrigger:
+        return {"Sprites/Level/finish", nullptr, platform::SortingLayer::Level};
+    case MapObjectKind::PlayerSpawnPoint:
         break;
     }
     return {nullptr, nullptr, platform::SortingLayer::Level};
@@ -110,6 +113,32 @@ platform::Animator* AddLook(platform::SceneObject& object, MapObjectKind kind, c
     if (sprite && sprite->WorldSize().x > 0 && sprite->WorldSize().y > 0)
         child.SetLocalScale({area.Size.x / sprite->WorldSize().x, area.Size.y / sprite->WorldSize().y, 1});
     return animator;
+}
+
+// The finish is marked where its trigger is: a flag standing on the ground under the trigger's
+// middle (or at the trigger's foot over a gap), relative to the trigger's position.
+MapBox FinishFlag(const LevelMapDefinition& map, const MapObject& trigger)
+{
+    constexpr platform::Vector2 FlagSize{1.2f, 2.4f};
+    const float x = trigger.Position.x + trigger.Bounds.Center.x;
+    float ground = trigger.Position.y + trigger.Bounds.Center.y - trigger.Bounds.Size.y / 2;
+    bool found = false;
+    for (const MapObject& object : map.Objects) {
+        if (object.Kind != MapObjectKind::Ground)
+            continue;
+        std::vector<MapBox> boxes = object.Boxes;
+        if (boxes.empty())
+            boxes.push_back(object.Bounds);
+        for (const MapBox& box : boxes) {
+            const float centre = object.Position.x + box.Center.x;
+            const float top = object.Position.y + box.Center.y + box.Size.y / 2;
+            if (std::abs(centre - x) <= box.Size.x / 2 && (!found || top > ground)) {
+                ground = top;
+                found = true;
+            }
+        }
+    }
+    return {{x - trigger.Position.x, ground + FlagSize.y / 2 - trigger.Position.y}, FlagSize};
 }
 
 platform::BoxCollider2D& AddBox(platform::SceneObject& object, const MapBox& box, bool trigger, std::string_view layer)
@@ -228,6 +257,7 @@ void Build(platform::SceneObject& root, const LevelMapDefinition& map)
         case MapObjectKind::EndLevelTrigger:
             AddBox(object, definition.Bounds, true, "Trigger");
             parts.EndLevelTrigger = &object.AddComponent<Services::EndLevelTrigger>();
+            AddLook(object, definition.Kind, FinishFlag(map, definition));
             break;
         }
     }

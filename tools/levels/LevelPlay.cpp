@@ -1,19 +1,19 @@
 #include "tools/levels/LevelPlay.h"
 
 #include <algorithm>
-#include <optional>
+#include <cmath>
 #include <vector>
 
 #include "core/Services.h"
-#include "gameplay/Bonuses/DoubleJumpBonus.h"
-#include "gameplay/Bonuses/IBonusService.h"
+#include "gameplay/Background/BackgroundScrollService.h"
+#include "gameplay/Background/IBackgroundScrollService.h"
+#include "gameplay/Levels/EndLevelTrigger.h"
 #include "gameplay/Levels/IEndLevelService.h"
-#include "gameplay/Motion/IJumpService.h"
+#include "gameplay/Levels/LevelMap.h"
 #include "gameplay/Pickups/ICoinsCollectService.h"
-#include "tools/levels/MapConventions.h"
-#include "tools/levels/ScriptedPlayer.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessDevices.h"
@@ -23,75 +23,57 @@
 namespace Morvane::Levels {
 
 using namespace Source::Scripts;
-using Main::Levels::MapObjectKind;
 using Tests::LevelRun;
 
 namespace {
 
-struct Top {
-    float left, right, top;
-};
-
-std::vector<Top> ObstacleTops(const Main::Levels::LevelMapDefinition& map)
+std::string At(float x)
 {
-    std::vector<Top> tops;
-    for (const auto& object : map.Objects) {
-        if (object.Kind != MapObjectKind::Obstacle)
-            continue;
-        std::vector<Main::Levels::MapBox> boxes = object.Boxes;
-        if (boxes.empty())
-            boxes.push_back(object.Bounds);
-        for (const auto& box : boxes) {
-            const float x = object.Position.x + box.Center.x;
-            tops.push_back({x - box.Size.x / 2, x + box.Size.x / 2, object.Position.y + box.Center.y + box.Size.y / 2});
-        }
-    }
-    return tops;
+    const int tenths = static_cast<int>(std::lround(x * 10));
+    return "x = " + std::to_string(tenths / 10) + "." + std::to_string(std::abs(tenths % 10)) + " m";
 }
 
-// Where the ground steps up: the left edge of ground higher than the ground just before it.
-struct Step {
-    float x;
-    float top;
-};
-
-std::vector<Step> StepsUp(const Main::Levels::LevelMapDefinition& map)
+// A picture's width in the world; the headless backend decodes none, and then the width is the
+// one every stage image is drawn at.
+float ImageWidth(const platform::Sprite& sprite)
 {
-    struct Rect {
-        float left, right, top;
+    return sprite.Width() > 0 ? sprite.WorldSize().x : Main::Services::BackgroundScrollService::ImageWidth;
+}
+
+// The stretches of x the backdrop's segments cover, merged, and what of [left, right] they leave
+// bare: the first bare x, or nothing.
+std::optional<float> FirstBare(const Main::Services::BackgroundScrollService& backdrop, float left, float right)
+{
+    struct Span {
+        float left, right;
     };
-    std::vector<Rect> ground;
-    for (const auto& object : map.Objects) {
-        if (object.Kind != MapObjectKind::Ground)
-            continue;
-        std::vector<Main::Levels::MapBox> boxes = object.Boxes;
-        if (boxes.empty())
-            boxes.push_back(object.Bounds);
-        for (const auto& box : boxes) {
-            const float x = object.Position.x + box.Center.x;
-            ground.push_back({x - box.Size.x / 2, x + box.Size.x / 2, object.Position.y + box.Center.y + box.Size.y / 2});
+    std::vector<Span> spans;
+    for (const auto& handle : backdrop.Segments())
+        if (const platform::SpriteRenderer* segment = handle.Get(); segment && segment->GetSprite()) {
+            const float width = ImageWidth(*segment->GetSprite()) * segment->Owner().LossyScale().x;
+            const float x = segment->Owner().Position().x;
+            spans.push_back({x - width / 2, x + width / 2});
         }
+    std::ranges::sort(spans, {}, &Span::left);
+    // A hair of overlap between neighbours is no gap, nor is rounding at their seam.
+    constexpr float Seam = 0.01f;
+    float covered = left;
+    for (const Span& span : spans) {
+        if (span.left > covered + Seam)
+            break;
+        covered = std::max(covered, span.right);
     }
-    constexpr float Rise = 0.05f;
-    std::vector<Step> steps;
-    for (const Rect& rect : ground) {
-        std::optional<float> before;
-        for (const Rect& other : ground)
-            if (other.left < rect.left - Rise && rect.left - Rise <= other.right && (!before || other.top > *before))
-                before = other.top;
-        if (before && rect.top - *before > Rise)
-            steps.push_back({rect.left, rect.top});
-    }
-    return steps;
+    if (covered + Seam < right)
+        return covered;
+    return std::nullopt;
 }
 
 } // namespace
 
 LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content, const std::filesystem::path& dataFolder,
-    const std::string& levelId, const Main::Levels::LevelMapDefinition& map)
+    const std::string& levelId, const std::vector<int>& taps)
 {
     LevelPlayResult result;
-    result.CoinsPlaced = map.CoinsCount();
     auto clock = std::make_shared<platform::headless::ManualClock>();
     platform::Engine engine{platform::headless::Devices(), std::move(content)};
     platform::headless::HeadlessBackend backend{engine};
@@ -106,84 +88,76 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
 
     auto& services = Infrastructure::Services::Container();
     const auto endLevel = services.Single<Main::Services::IEndLevelService>();
-    const auto jump = services.Single<Main::Services::IJumpService>();
     const auto coinsCollect = services.Single<Main::Services::ICoinsCollectService>();
+    const auto backdrop = std::dynamic_pointer_cast<Main::Services::BackgroundScrollService>(services.Single<Main::Services::IBackgroundScrollService>());
     std::vector<Main::Levels::LevelResult> ends;
     int attemptsLost = 0;
     const platform::Subscription ended = endLevel->LevelEnded().Subscribe([&](Main::Levels::LevelResult end) { ends.push_back(end); });
     const platform::Subscription spent = endLevel->AttemptSpent().Subscribe([&](std::int32_t) { ++attemptsLost; });
-    ScriptedPlayer player(*run.Map());
-    for (const Step& step : StepsUp(map))
-        player.AddJump(step.x, step.x + 0.1f, step.top);
-    const auto bonuses = services.Single<Main::Bonuses::IBonusService>();
-    bool doubleJumpRuns = false;
-    const platform::Subscription activated = bonuses->BonusActivated().Subscribe([&](const std::shared_ptr<Main::Bonuses::IBonus>& bonus) {
-        if (std::dynamic_pointer_cast<Main::Bonuses::DoubleJumpBonus>(bonus))
-            doubleJumpRuns = true;
-    });
-    const platform::Subscription deactivated = bonuses->BonusDeactivated().Subscribe([&](const std::shared_ptr<Main::Bonuses::IBonus>& bonus) {
-        if (std::dynamic_pointer_cast<Main::Bonuses::DoubleJumpBonus>(bonus))
-            doubleJumpRuns = false;
-    });
-    const std::vector<Top> tops = ObstacleTops(map);
     platform::SceneObject* popup = run.Find("LevelScreens/Popups/PromoCodeInfoPopup");
     platform::Button* closePopup = run.Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
+    platform::SceneObject* camera = run.Find("Main Camera");
     platform::SceneObject& character = run.Player()->Owner();
-    float lastHeight = character.Position().y;
+    for (const auto* trigger : run.Map()->Owner().GetComponentsInChildren<Main::Services::EndLevelTrigger>(true))
+        if (const auto* marker = trigger->Owner().GetComponentInChildren<platform::SpriteRenderer>(true); marker && marker->GetSprite())
+            result.FinishMarkerX = marker->Owner().Position().x;
 
-    backend.Tap({960, 600});
-    backend.RunFrames(1);
-    int frames = 1;
-    // A character that has not moved on for a while stands against something it cannot pass.
-    constexpr int StuckFrames = 5 * 60;
-    float furthest = character.Position().x;
-    int movedAt = 0;
-    bool stuck = false;
+    const auto checkBackdrop = [&] {
+        if (!camera || !backdrop || result.BackdropGap)
+            return;
+        const float x = camera->Position().x;
+        if (const auto bare = FirstBare(*backdrop, x - ViewWidth / 2, x + ViewWidth / 2))
+            result.BackdropGap = "the view from " + At(x - ViewWidth / 2) + " to " + At(x + ViewWidth / 2) + " shows bare sky from " + At(*bare)
+                + " (the character at " + At(character.Position().x) + ")";
+    };
+    // The first view, before the run starts: the start image, when the level has one, is in it.
+    if (camera && backdrop && !backdrop->Segments().empty())
+        if (const platform::SpriteRenderer* first = backdrop->Segments().front().Get(); first && first->GetSprite()) {
+            const float width = ImageWidth(*first->GetSprite()) * first->Owner().LossyScale().x;
+            const float view = camera->Position().x - ViewWidth / 2;
+            result.StartImageShown = std::max(0.0f, first->Owner().Position().x + width / 2 - view);
+        }
+    checkBackdrop();
+
+    std::size_t next = 0;
     const int maxFrames = static_cast<int>(MaxSeconds * 60);
-    for (; frames < maxFrames && ends.empty() && attemptsLost == 0; ++frames) {
+    int frame = 0;
+    int afterEnd = -1;
+    for (; frame < maxFrames && attemptsLost == 0; ++frame) {
         if (popup && closePopup && popup->IsActiveSelf()) {
+            // The promo code's popup pauses the run; closing it goes on where it stopped.
             backend.Tap(closePopup->Bounds().Center());
             backend.RunFrames(2);
-            continue;
         }
-        const platform::Vector3 at = character.Position();
-        if (at.x > furthest + 0.01f) {
-            furthest = at.x;
-            movedAt = frames;
-        } else if (frames - movedAt > StuckFrames) {
-            stuck = true;
-            break;
-        }
-        if (!jump->IsGrounded()) {
-            const float feet = at.y - MapConventions::CharacterHeight / 2;
-            for (const Top& top : tops)
-                if (at.x + MapConventions::CharacterWidth / 2 > top.left && at.x - MapConventions::CharacterWidth / 2 < top.right) {
-                    const float clearance = feet - top.top;
-                    if (!result.TightestClearance || clearance < *result.TightestClearance)
-                        result.TightestClearance = clearance;
-                }
-        }
-        const bool falling = at.y < lastHeight;
-        lastHeight = at.y;
-        const float feet = at.y - MapConventions::CharacterHeight / 2;
-        if (player.ShouldJump(at.x, jump->IsGrounded(), feet, doubleJumpRuns))
-            backend.Tap({960, 600});
-        else if (doubleJumpRuns && !jump->IsGrounded() && player.ShouldJumpAgain(at.x, feet, falling))
+        // The run's own frames count from the one after the starting tap, when it moves.
+        const int own = frame - 1;
+        const bool tap = frame == 0 || (next < taps.size() && taps[next] == own);
+        if (tap && frame != 0)
+            ++next;
+        if (tap)
             backend.Tap({960, 600});
         backend.RunFrames(1);
+        if (ends.empty() && frame > 0)
+            result.Path.push_back({character.Position().x, character.Position().y});
+        checkBackdrop();
+        if (!ends.empty() && afterEnd < 0) {
+            afterEnd = 0;
+            result.Frames = frame;
+        }
+        if (afterEnd >= 0 && ++afterEnd > static_cast<int>(AfterFinishSeconds * 60))
+            break;
+        while (next < taps.size() && taps[next] <= own)
+            ++next;
     }
-    result.Seconds = frames / 60.0;
-    result.Jumps = player.Jumps();
-    result.DoubleJumps = player.DoubleJumps();
+    if (result.Frames == 0)
+        result.Frames = frame;
     // Coins still flying to the character land.
     backend.RunFrames(60);
     result.Coins = coinsCollect->CollectedCoinsAmount();
     if (attemptsLost > 0)
-        result.Why = "an attempt was lost at x = " + std::to_string(static_cast<int>(character.Position().x)) + " m";
-    else if (stuck)
-        result.Why = "the character stands still at x = " + std::to_string(static_cast<int>(furthest)) + " m";
+        result.Why = "an attempt was lost at " + At(character.Position().x);
     else if (ends.empty())
-        result.Why = "the end was not reached in " + std::to_string(static_cast<int>(MaxSeconds)) + " s";
+        result.Why = "the end was not reached in " + std::to_string(static_cast<int>(MaxSeconds)) + " s, the character at " + At(character.Position().x);
     else if (ends.front() != Main::Levels::LevelResult::Win)
         result.Why = "the level was lost";
     else

@@ -1,40 +1,48 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "gameplay/Levels/LevelMapDefinition.h"
 #include "platform/ResourceStore.h"
+#include "platform/Vector.h"
 
 namespace Morvane::Levels {
 
-// One play of a content level, headless on the real physics, by the scripted player: the
-// first tap starts the run, and the play ends with the level's end, the first attempt lost,
-// or after the time a level may take.
+// One play of a content level, headless on the game itself, with taps at given frames: frame 0
+// is the frame whose tap starts the run. The play ends with the level's end (and the time the
+// end shows before its screen), the first attempt lost, or after the time a level may take.
 struct LevelPlayResult {
     bool Won = false;
     std::string Why; // when not won
-    double Seconds = 0;
+    int Frames = 0;  // from the run's start to its end
     std::int32_t Coins = 0;
-    std::int32_t CoinsPlaced = 0;
-    std::size_t Jumps = 0;
-    std::size_t DoubleJumps = 0; // of the jumps, those taken again in the air
-    // The least height between the character's feet and an obstacle's top while it flew over
-    // one; nothing when it jumped over none.
-    std::optional<float> TightestClearance;
+    // The character's position after each frame of the run.
+    std::vector<platform::Vector2> Path;
+    // Where the camera's view first showed sky that no backdrop image covers, up to the end's
+    // time after the finish; nothing when the backdrop always covered it.
+    std::optional<std::string> BackdropGap;
+    // On a stage's first level: how much of the start image the first view shows, in metres.
+    std::optional<float> StartImageShown;
+    // Where the finish's marker is drawn, when the level draws one.
+    std::optional<float> FinishMarkerX;
 };
 
 class LevelPlay {
 public:
-    static constexpr double MaxSeconds = 180;
+    static constexpr double MaxSeconds = 240;
+    // How long the backdrop must cover the view after the finish: the end-of-level screen comes
+    // two seconds after it, and the view is seen until then and a little beyond.
+    static constexpr double AfterFinishSeconds = 3;
+    // The camera's view, 1920 by 1080 pixels at 100 pixels a metre.
+    static constexpr float ViewWidth = 19.2f;
 
     // Plays the level of the content folder's store; the save file goes to the data folder.
     static LevelPlayResult Play(std::shared_ptr<platform::ResourceStore> content, const std::filesystem::path& dataFolder,
-        const std::string& levelId, const Source::Scripts::Main::Levels::LevelMapDefinition& map);
+        const std::string& levelId, const std::vector<int>& taps);
 };
 
 } // namespace Morvane::Levels

@@ -1,14 +1,23 @@
 #include "tools/levels/LevelsCheck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <future>
+#include <map>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "core/Configs/LevelData.h"
+#include "core/Configs/PlayerData.h"
 #include "core/Configs/StageData.h"
 #include "core/Levels/LevelsExtensions.h"
 #include "gameplay/Levels/LevelMapLoader.h"
-#include "tools/levels/MapConventions.h"
+#include "platform/Json.h"
 #include "platform/ResourceStore.h"
+#include "tools/levels/MapConventions.h"
+#include "tools/levels/RunnerModel.h"
 
 namespace Morvane::Levels {
 
@@ -47,74 +56,262 @@ std::string Fixed(double value, int decimals)
 
 std::string Pad(std::string text, std::size_t width)
 {
-    // Cells are ASCII but for the stage's name, which is not printed here.
     if (text.size() < width)
         text.append(width - text.size(), ' ');
     return text;
 }
 
+std::string Metres(float x) { return Fixed(x, 1) + " m"; }
+
+constexpr std::string_view StagesFolder = "Configs/Stages";
+constexpr std::string_view LevelsFolder = "Configs/Levels";
+
+// The stage and level records as files: what the game's catalogue would pass over with a
+// warning, or resolve to the wrong map, is an error of the content.
+std::vector<std::string> CheckCatalogue(const platform::ResourceStore& store)
+{
+    std::vector<std::string> problems;
+    std::map<std::string, std::string> levelIds; // id -> file
+    std::set<std::string> levelFiles;
+    for (const std::string& path : store.ListFolder(LevelsFolder, ".json")) {
+        levelFiles.insert(path);
+        const auto json = store.ReadJson(path);
+        const platform::Json* id = json ? json->Find("Id") : nullptr;
+        if (!id || !id->IsString()) {
+            problems.push_back("Level record '" + path + ".json' has no Id");
+            continue;
+        }
+        const auto [known, added] = levelIds.emplace(id->AsString(), path);
+        if (!added)
+            problems.push_back("Level records '" + known->second + ".json' and '" + path + ".json' share the id '" + id->AsString() +
+                "': the game would play one level's map for both");
+    }
+    std::set<std::string> staged;
+    std::set<std::string> stageIds;
+    for (const std::string& path : store.ListFolder(StagesFolder, ".json")) {
+        const std::string file = path + ".json";
+        const auto json = store.ReadJson(path);
+        const platform::Json* id = json ? json->Find("Id") : nullptr;
+        if (!id || !id->IsString()) {
+            problems.push_back("Stage record '" + file + "' has no Id");
+            continue;
+        }
+        if (!stageIds.insert(id->AsString()).second)
+            problems.push_back("Stage record '" + file + "' repeats the stage id '" + id->AsString() + "'");
+        const platform::Json* levels = json->Find("LevelData");
+        if (!levels || !levels->IsArray() || levels->Items().empty()) {
+            problems.push_back("Stage record '" + file + "' (" + id->AsString() + ") has no levels");
+            continue;
+        }
+        for (const platform::Json& level : levels->Items()) {
+            const std::string name = level.IsString() ? level.AsString() : std::string("?");
+            if (!levelFiles.contains(name))
+                problems.push_back("Stage record '" + file + "' names the level record '" + name + "', which does not exist");
+            else if (!staged.insert(name).second)
+                problems.push_back("Stage record '" + file + "' names the level record '" + name + "' a second time");
+        }
+    }
+    for (const std::string& path : levelFiles)
+        if (!staged.contains(path))
+            problems.push_back("Level record '" + path + ".json' is in no stage: no player can reach it");
+    if (stageIds.empty())
+        problems.push_back("No stage records in '" + std::string(StagesFolder) + "'");
+    return problems;
+}
+
+std::string Place(const RunnerModel::Course& course, float x)
+{
+    return "at x = " + Metres(x) + " (" + Metres(x - course.startX) + " into the run)";
+}
+
+// What the search found that a fair level may not ask.
+void Judge(LevelsCheck::Level& level, const RunnerModel::Course& course)
+{
+    const auto report = [&](const std::string& what) { level.Problems.push_back("Level map '" + level.File + "': " + what); };
+    const TapSearch::Result& search = level.Search;
+    if (!search.winnable) {
+        report("no sequence of taps wins the level: the furthest any run gets is " + Place(course, search.furthest) + ", stopped by " +
+            search.stoppedBy);
+        return;
+    }
+    for (std::size_t i = 0; i < search.taps.size(); ++i) {
+        const TapSearch::Tap& tap = search.taps[i];
+        const int window = LevelsCheck::Milliseconds(tap.Frames());
+        if (window < LevelsCheck::NarrowestWindowMs)
+            report("the " + std::string(tap.inAir ? "second tap" : "tap") + " " + Place(course, tap.x) + " has a window of " +
+                std::to_string(window) + " ms, under " + std::to_string(LevelsCheck::NarrowestWindowMs) + " ms");
+        if (!tap.inAir && i > 0 && LevelsCheck::Milliseconds(tap.sinceLanding) < LevelsCheck::ReactionAfterLandingMs)
+            report("the tap " + Place(course, tap.x) + " must come within " + std::to_string(LevelsCheck::Milliseconds(tap.sinceLanding)) +
+                " ms of the landing before it, under " + std::to_string(LevelsCheck::ReactionAfterLandingMs) + " ms");
+    }
+    if (!search.taps.empty() && search.taps.front().latest < static_cast<int>(LevelsCheck::FirstTapSeconds * 60))
+        report("the first tap " + Place(course, search.taps.front().x) + " is due " + Fixed(search.taps.front().latest / 60.0, 1) +
+            " s after the run starts, under " + Fixed(LevelsCheck::FirstTapSeconds, 0) + " s");
+    for (std::size_t i = 0; i < search.coinReachable.size(); ++i)
+        if (!search.coinReachable[i])
+            report("coin " + std::to_string(course.coinIds[i]) + " at x = " + Metres(course.coins[i].x) + ", y = " + Metres(course.coins[i].y) +
+                " lies on no winning run: no player can take it");
+}
+
+void JudgeLooks(LevelsCheck::Level& level, const RunnerModel::Course& course)
+{
+    const auto report = [&](const std::string& what) { level.Problems.push_back("Level map '" + level.File + "': " + what); };
+    const LevelPlayResult& play = level.Play;
+    if (play.BackdropGap)
+        report("the backdrop leaves the view bare: " + *play.BackdropGap);
+    // Where the view first stands the start image must show, or it is never seen.
+    constexpr float StartImageSeen = 4;
+    if (level.FirstOfStage && play.StartImageShown && *play.StartImageShown < StartImageSeen)
+        report("the first view shows " + Metres(*play.StartImageShown) + " of the stage's start image, under " + Metres(StartImageSeen) +
+            ": move the spawn point left");
+    const float finish = (course.finish.left + course.finish.right) / 2;
+    constexpr float MarkerDistance = 0.5f;
+    if (!play.FinishMarkerX)
+        report("the finish at x = " + Metres(finish) + " has no marker drawn");
+    else if (std::fabs(*play.FinishMarkerX - finish) > MarkerDistance)
+        report("the finish's marker is drawn at x = " + Metres(*play.FinishMarkerX) + ", " + Metres(std::fabs(*play.FinishMarkerX - finish)) +
+            " from its trigger at x = " + Metres(finish));
+}
+
 } // namespace
 
-std::vector<LevelsCheck::Level> LevelsCheck::Run(const std::filesystem::path& content)
+std::optional<int> LevelsCheck::Level::NarrowestMs() const
 {
-    std::vector<Level> levels;
+    std::optional<int> narrowest;
+    for (const TapSearch::Tap& tap : Search.taps)
+        if (!narrowest || Milliseconds(tap.Frames()) < *narrowest)
+            narrowest = Milliseconds(tap.Frames());
+    return narrowest;
+}
+
+LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content)
+{
+    Report report;
+    std::shared_ptr<Configs::PlayerData> tuning;
     {
         auto store = std::make_shared<platform::ResourceStore>(content);
+        report.Catalogue = CheckCatalogue(*store);
+        tuning = store->Load<Configs::PlayerData>("Configs/PlayerData");
         Main::Levels::LevelsExtensions::UseContent(store);
         for (const auto& stage : Main::Levels::LevelsExtensions::Stages())
-            for (const auto& level : *stage->LevelData)
-                {
+            for (std::size_t i = 0; i < stage->LevelData->size(); ++i) {
+                const auto& level = stage->LevelData->at(i);
                 Level entry;
                 entry.Stage = stage->Id.value_or("?");
                 entry.Id = level->Id.value_or("?");
                 entry.File = level->Map + std::string(Main::Levels::LevelMapLoader::FileExtension);
-                levels.push_back(std::move(entry));
+                entry.FirstOfStage = i == 0;
+                entry.LastOfStage = i + 1 == stage->LevelData->size();
+                report.Levels.push_back(std::move(entry));
             }
         Main::Levels::LevelsExtensions::UseContent(nullptr);
     }
-    ScratchFolder scratch;
-    for (Level& level : levels) {
-        const auto store = std::make_shared<platform::ResourceStore>(content);
-        const auto text = store->ReadText(level.File);
+    if (!tuning) {
+        report.Catalogue.push_back("The player's tuning 'Configs/PlayerData.json' cannot be read");
+        return report;
+    }
+    const platform::ResourceStore store(content);
+    std::vector<std::shared_ptr<const Main::Levels::LevelMapDefinition>> maps(report.Levels.size());
+    for (std::size_t i = 0; i < report.Levels.size(); ++i) {
+        Level& level = report.Levels[i];
+        const auto text = store.ReadText(level.File);
         if (!text) {
             level.Problems.push_back("Level map '" + level.File + "' cannot be read");
             continue;
         }
-        const auto read = Main::Levels::LevelMapLoader::Read(*text, level.File);
+        auto read = Main::Levels::LevelMapLoader::Read(*text, level.File);
         if (!read.Map) {
             level.Problems.push_back(read.Error);
             continue;
         }
         level.Problems = MapConventions::Check(*read.Map);
-        std::filesystem::remove_all(scratch.Path() / level.Id);
-        std::filesystem::create_directories(scratch.Path() / level.Id);
-        level.Play = LevelPlay::Play(store, scratch.Path() / level.Id, level.Id, *read.Map);
-        level.Played = true;
+        level.CoinsPlaced = read.Map->CoinsCount();
+        maps[i] = std::move(read.Map);
     }
-    return levels;
+
+    // The searches need nothing of the game's services: several at once.
+    const RunnerModel::Tuning settings = RunnerModel::Tuning::From(*tuning, -9.81f);
+    std::vector<std::future<void>> searches;
+    std::size_t nextLevel = 0;
+    std::mutex taking;
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned w = 0; w < workers; ++w)
+        searches.push_back(std::async(std::launch::async, [&] {
+            for (;;) {
+                std::size_t i;
+                {
+                    const std::lock_guard lock(taking);
+                    if (nextLevel == report.Levels.size())
+                        return;
+                    i = nextLevel++;
+                }
+                if (!maps[i])
+                    continue;
+                const RunnerModel model(RunnerModel::Course::From(*maps[i]), settings);
+                Level& level = report.Levels[i];
+                level.Search = TapSearch(model).Run();
+                level.Searched = true;
+                level.Length = model.Map().finish.left - model.Map().startX;
+                Judge(level, model.Map());
+            }
+        }));
+    for (auto& search : searches)
+        search.get();
+
+    ScratchFolder scratch;
+    for (std::size_t i = 0; i < report.Levels.size(); ++i) {
+        Level& level = report.Levels[i];
+        if (!level.Searched || !level.Search.winnable)
+            continue;
+        std::vector<int> taps;
+        for (const TapSearch::Tap& tap : level.Search.taps)
+            taps.push_back(tap.chosen);
+        std::filesystem::create_directories(scratch.Path() / level.Id);
+        level.Play = LevelPlay::Play(std::make_shared<platform::ResourceStore>(content), scratch.Path() / level.Id, level.Id, taps);
+        level.Played = true;
+        if (!level.Play.Won)
+            level.Problems.push_back("Level map '" + level.File + "': the taps the search found do not win on the game: " + level.Play.Why);
+        JudgeLooks(level, RunnerModel::Course::From(*maps[i]));
+    }
+    return report;
 }
 
-bool LevelsCheck::Print(const std::vector<Level>& levels, std::ostream& out)
+bool LevelsCheck::Print(const Report& report, std::ostream& out)
 {
-    out << Pad("level", 7) << Pad("stage", 9) << Pad("result", 8) << Pad("time s", 8) << Pad("coins", 9) << Pad("jumps", 7)
-        << "tightest clearance m\n";
-    bool passed = true;
-    for (const Level& level : levels) {
-        std::string result = !level.Problems.empty() ? "REFUSED" : level.Play.Won ? "won" : "LOST";
-        out << Pad(level.Id, 7) << Pad(level.Stage, 9) << Pad(result, 8);
-        if (level.Played)
-            out << Pad(Fixed(level.Play.Seconds, 1), 8)
-                << Pad(std::to_string(level.Play.Coins) + "/" + std::to_string(level.Play.CoinsPlaced), 9)
-                << Pad(std::to_string(level.Play.Jumps) + (level.Play.DoubleJumps ? "+" + std::to_string(level.Play.DoubleJumps) : ""), 7)
-                << (level.Play.TightestClearance ? Fixed(*level.Play.TightestClearance, 2) : std::string("-"));
+    out << Pad("level", 7) << Pad("stage", 9) << Pad("result", 9) << Pad("length", 9) << Pad("time", 8) << Pad("taps", 6)
+        << Pad("narrowest", 11) << "coins reachable/placed\n";
+    bool passed = report.Catalogue.empty();
+    for (const Level& level : report.Levels) {
+        const std::string result = !level.Problems.empty() ? "REFUSED" : level.Passed() ? "passed" : "LOST";
+        out << Pad(level.Id, 7) << Pad(level.Stage, 9) << Pad(result, 9);
+        if (level.Searched) {
+            int reachable = 0;
+            for (const bool coin : level.Search.coinReachable)
+                reachable += coin ? 1 : 0;
+            const auto narrowest = level.NarrowestMs();
+            out << Pad(Metres(level.Length), 9) << Pad(level.Search.winnable ? Fixed(level.Search.frames / 60.0, 1) + " s" : "-", 8)
+                << Pad(std::to_string(level.Search.taps.size()), 6) << Pad(narrowest ? std::to_string(*narrowest) + " ms" : "-", 11)
+                << reachable << "/" << level.CoinsPlaced;
+        }
         out << "\n";
+        if (level.Searched && !level.Search.taps.empty()) {
+            // Every tap a win needs: where, its window, and the time since the tap before it.
+            out << "    taps:";
+            int previous = 0;
+            for (const TapSearch::Tap& tap : level.Search.taps) {
+                out << " " << Fixed(tap.x, 1) << (tap.inAir ? "m^" : "m") << " " << Milliseconds(tap.Frames()) << "ms +"
+                    << Fixed((tap.chosen - previous) / 60.0, 2) << "s";
+                previous = tap.chosen;
+            }
+            out << "\n";
+        }
         for (const std::string& problem : level.Problems)
             out << "    " << problem << "\n";
-        if (level.Played && !level.Play.Won)
-            out << "    Level map '" << level.File << "' was not won: " << level.Play.Why << "\n";
         passed = passed && level.Passed();
     }
-    if (levels.empty()) {
+    for (const std::string& problem : report.Catalogue)
+        out << problem << "\n";
+    if (report.Levels.empty()) {
         out << "no levels in the content\n";
         passed = false;
     }

@@ -6,28 +6,51 @@
 #include <vector>
 
 #include "tools/levels/LevelPlay.h"
+#include "tools/levels/TapSearch.h"
 
 namespace Morvane::Levels {
 
-// Every level of a content folder, stage by stage: its map read by the game's loader, the map's
-// conventions checked, and the level played by the scripted player.
+// Every level of a content folder, stage by stage: the catalogue of stage and level records
+// checked, each map read by the game's loader and checked against its conventions, the taps that
+// win it searched for frame by frame, and those taps played on the game itself.
 class LevelsCheck {
 public:
+    // What a designer reads about a level and what refuses it.
+    static constexpr int NarrowestWindowMs = 150;
+    static constexpr int ReactionAfterLandingMs = 250;
+    static constexpr double FirstTapSeconds = 2;
+
     struct Level {
         std::string Stage;
         std::string Id;
         std::string File;
-        std::vector<std::string> Problems; // the loader's refusal and every broken convention
+        bool FirstOfStage = false;
+        bool LastOfStage = false;
+        std::vector<std::string> Problems; // every refusal, each naming the file, object and place
+        bool Searched = false;
+        TapSearch::Result Search;
+        float Length = 0; // from the spawn point to the finish, in metres
+        int CoinsPlaced = 0;
         bool Played = false;
         LevelPlayResult Play;
 
         bool Passed() const { return Problems.empty() && Played && Play.Won; }
+        // The narrowest window of the winning taps in milliseconds; nothing without taps.
+        std::optional<int> NarrowestMs() const;
     };
 
-    static std::vector<Level> Run(const std::filesystem::path& content);
+    struct Report {
+        std::vector<std::string> Catalogue; // stage and level records that do not fit together
+        std::vector<Level> Levels;
+    };
 
-    // One line a level, then the problems; true when every level passed.
-    static bool Print(const std::vector<Level>& levels, std::ostream& out);
+    static Report Run(const std::filesystem::path& content);
+
+    // The table, a line a level with its taps below, then the problems; true when the catalogue
+    // and every level passed.
+    static bool Print(const Report& report, std::ostream& out);
+
+    static int Milliseconds(int frames) { return static_cast<int>(frames * 1000.0 / 60.0 + 0.5); }
 };
 
 } // namespace Morvane::Levels
