@@ -84,6 +84,12 @@ def pickups():
         svg(f"Level/{name}-open.svg", 96, 96, opened)
     svg("Level/obstacle.svg", 64, 100, '<path d="M32 4 L60 96 H4 Z" fill="#f2994a" stroke="#8a4a12" stroke-width="4"/>'
         '<path d="M22 60 H42 M16 80 H48" stroke="#fff" stroke-width="7"/>')
+    # The finish: a chequered flag on a pole at the middle of the picture, standing where the
+    # level's finish trigger is.
+    svg("Level/finish.svg", 120, 240, '<rect x="54" y="0" width="12" height="240" fill="#444"/><rect x="66" y="0" width="54" height="72" fill="#fff"/>'
+        '<rect x="66" y="0" width="18" height="24" fill="#222"/><rect x="102" y="0" width="18" height="24" fill="#222"/>'
+        '<rect x="84" y="24" width="18" height="24" fill="#222"/><rect x="66" y="48" width="18" height="24" fill="#222"/>'
+        '<rect x="102" y="48" width="18" height="24" fill="#222"/>')
     svg("Level/ground.svg", 200, 100, '<rect x="0" y="0" width="200" height="100" fill="#8d5b34"/>'
         '<rect x="0" y="0" width="200" height="22" fill="#5dbb63"/><rect x="0" y="18" width="200" height="6" fill="#3e9447"/>'
         '<circle cx="40" cy="60" r="6" fill="#7a4d2b"/><circle cx="130" cy="75" r="8" fill="#7a4d2b"/>'
@@ -103,6 +109,7 @@ STAGES = {
     "stage-1": ("#7ec8f5", "#d9f1ff", "#9aa7b8", "#6c7a8c"),
     "stage-2": ("#8fd3a8", "#e8fbe9", "#4f9d5d", "#2f7040"),
     "stage-3": ("#141a3a", "#3c2c6b", "#2b2f55", "#f2d16b"),
+    "stage-4": ("#f6b26b", "#fde9c9", "#5b7f95", "#3d5a6c"),
 }
 
 
@@ -153,11 +160,8 @@ def backgrounds():
             '<path d="M170 595 h70 v-15 l30 25 l-30 25 v-15 h-70 z" fill="#2f80ed"/>'), defs)
         for loop in range(3):
             svg(f"Backgrounds/{stage}/loop-{loop + 1}.svg", 1920, 1080, scene(101 + 17 * loop + index), defs)
-        svg(f"Backgrounds/{stage}/end.svg", 1920, 1080, scene(57 + index,
-            '<rect x="1500" y="480" width="20" height="340" fill="#444"/>'
-            '<rect x="1520" y="480" width="180" height="110" fill="#fff"/><rect x="1520" y="480" width="45" height="55" fill="#222"/>'
-            '<rect x="1610" y="480" width="45" height="55" fill="#222"/><rect x="1565" y="535" width="45" height="55" fill="#222"/>'
-            '<rect x="1655" y="535" width="45" height="55" fill="#222"/>'), defs)
+        # The finish's flag is the level's own, drawn at its trigger: the end picture has none.
+        svg(f"Backgrounds/{stage}/end.svg", 1920, 1080, scene(57 + index), defs)
         svg(f"Backgrounds/{stage}/level-list.svg", 1920, 1080, scene(7 + index, '<rect width="1920" height="1080" fill="#000" opacity="0.25"/>'), defs)
 
 

@@ -6,7 +6,6 @@ point, the finish and the promo code box. Designers take the maps on from here i
 this again only to start a level over. The outputs are committed."""
 import json
 import pathlib
-import random
 import sys
 
 OUT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "content/Levels")
@@ -16,7 +15,6 @@ TILE = 40            # grid of the map in Tiled
 ROWS = 27            # 1080 pixels: the height of the view, centred on y = 0
 GROUND_TOP = 840     # pixels from the top: 3 m below the middle of the view
 BOTTOM = ROWS * TILE
-SPAWN_X = 10         # metres
 TILESET = "Morvane.tsj"
 # The tileset's tiles, one a sprite the game draws for the class: placed objects of these classes
 # are tile objects of the class's tile, so Tiled shows the level as the game draws it. Pits and
@@ -34,10 +32,6 @@ TILES = [  # class, sprite, size in the sprite's pixels
 ]
 FIRST_GID = 1
 TILE_OF = {kind: FIRST_GID + index for index, (kind, _, _, _) in enumerate(TILES)}
-# Levels a stage has; a level's step counts on across the stages, and the difficulty with it.
-STAGES = {1: 6, 2: 6, 3: 6}
-
-
 class Map:
     def __init__(self, length):
         self.length = length
@@ -99,93 +93,135 @@ class Map:
         }
 
 
-def level(stage, number):
-    """A level of the stage: longer, busier, with wider gaps and higher rocks the further along
-    it is."""
-    rng = random.Random(f"{stage}-{number}")
-    step = sum(STAGES[s] for s in STAGES if s < stage) + number       # 1 to 18
-    length = 60 + 8 * step
-    # A jump clears a rock of 1 m by half a metre; the last rocks leave a fifth of that.
-    rock = min(1.0 + 0.025 * (step - 1), 1.35)
-    m = Map(length)
-    m.add("Level", "PlayerSpawnPoint", SPAWN_X * PPM, GROUND_TOP - 70, 0, 0, name="spawn", point=True)
-    finish = length - 5
-    m.add("Level", "EndLevelTrigger", finish * PPM, 0, 100, BOTTOM, name="finish")
+# Each level's own run, written by hand: what comes, in order, and the metres to the next thing.
+#   coins N      a row of N coins at running height (a breather)
+#   rock H       a rock H metres high, with an arc of coins over it
+#   pit W        a gap W metres wide, a hazard at its bottom and coins over it
+#   step H L     the ground steps up H metres for L metres, then down again
+#   tall H       a rock too high for one jump, with the double jump 5 m before it
+#   magnet N     the magnet, then a field of N coins in two rows
+#   box KIND     the coins box, lives box or promo code box, at running height
+# A number alone is the metres to the next thing (6 unless given).
+LEVELS = {
+    # Stage 1: single jumps over rocks and pits, the first with plenty of time to learn.
+    "1-1": "coins 5 12 rock 0.8 14 box coins 6 coins 5 12 rock 0.8 14 box promo 8 coins 4 10 rock 0.9 12 box lives 10",
+    "1-2": "coins 5 12 rock 0.9 12 pit 1.0 12 coins 5 10 box coins 6 rock 1.0 12 box promo 8 pit 1.2 12 box lives 8",
+    "1-3": "coins 4 10 pit 1.2 10 rock 1.0 10 box coins 8 rock 1.0 9 pit 1.4 12 coins 6 10 box promo 6 rock 1.1 10 box lives 8",
+    "1-4": "coins 4 10 rock 1.1 8 rock 1.0 12 box coins 8 pit 1.6 10 coins 5 10 rock 1.1 9 pit 1.5 12 box promo 8 rock 1.2 8 rock 1.1 12 box lives 8",
+    "1-5": "coins 4 10 pit 1.8 9 rock 1.2 12 coins 6 10 box coins 6 rock 1.2 8 pit 1.6 8 rock 1.1 12 box promo 8 coins 5 10 pit 2.0 10 rock 1.3 12 box lives 8",
+    "1-6": "coins 4 10 rock 1.3 8 pit 1.8 8 rock 1.2 12 box coins 8 coins 6 10 pit 2.0 8 rock 1.3 8 rock 1.2 12 box promo 8 pit 2.2 9 rock 1.3 7 pit 1.8 12 box lives 10 coins 5 10",
+    "1-7": "coins 4 10 rock 1.2 7 rock 1.3 7 rock 1.2 12 box coins 8 pit 2.2 8 pit 2.0 12 coins 6 10 box promo 6 rock 1.4 8 pit 2.3 8 rock 1.3 12 box lives 8 coins 4 10 rock 1.4 7 rock 1.4 12",
+    "1-8": "coins 4 10 pit 2.3 8 rock 1.4 8 pit 2.2 12 box coins 8 rock 1.4 8 rock 1.4 8 rock 1.3 12 coins 6 10 box promo 7 pit 2.5 8 rock 1.5 8 pit 2.4 8 rock 1.4 12 box lives 10 coins 5 10 rock 1.5 12",
+    # Stage 2: steps up and down, jumps in rhythm.
+    "2-1": "coins 4 10 step 0.5 8 12 box coins 8 rock 1.0 10 step 0.6 10 12 box promo 8 pit 1.4 12 box lives 8",
+    "2-2": "coins 4 10 step 0.6 8 10 rock 1.1 8 step 0.7 10 12 box coins 8 coins 5 10 pit 1.8 8 step 0.7 8 12 box promo 8 rock 1.2 12 box lives 8",
+    "2-3": "coins 4 10 rock 1.2 7 step 0.8 8 10 box coins 8 pit 2.0 7 rock 1.2 7 step 0.7 12 12 box promo 8 coins 6 10 step 0.9 8 8 rock 1.3 12 box lives 8",
+    "2-4": "coins 4 10 step 0.8 10 8 rock 1.3 7 rock 1.2 12 box coins 8 step 0.9 8 8 pit 2.2 7 step 0.8 8 12 box promo 8 coins 5 10 rock 1.3 6 rock 1.3 6 rock 1.3 12 box lives 8",
+    "2-5": "coins 4 10 pit 2.2 7 step 1.0 8 8 rock 1.4 12 box coins 8 step 0.9 6 7 step 0.9 6 10 coins 6 10 box promo 6 rock 1.4 6 pit 2.4 7 rock 1.4 12 box lives 8 step 1.0 10 10",
+    "2-6": "coins 4 10 rock 1.4 6 rock 1.4 6 step 1.0 8 8 box coins 8 pit 2.5 6 rock 1.5 6 pit 2.4 12 box promo 8 coins 6 10 step 1.0 6 6 rock 1.5 6 step 1.0 8 12 box lives 8 rock 1.5 6 rock 1.5 12",
+    "2-7": "coins 4 10 step 1.0 6 6 step 1.0 6 6 rock 1.5 12 box coins 8 pit 2.6 6 rock 1.5 6 rock 1.5 6 pit 2.5 12 box promo 8 coins 6 10 step 1.1 8 7 pit 2.6 7 rock 1.6 12 box lives 8 coins 5 10 rock 1.6 6 step 1.0 8 12",
+    "2-8": "coins 4 10 rock 1.6 6 pit 2.6 6 rock 1.6 6 step 1.1 8 10 box coins 8 rock 1.6 5 rock 1.5 5 rock 1.6 12 box promo 8 coins 6 10 pit 2.8 6 step 1.1 6 6 pit 2.7 6 rock 1.6 12 box lives 10 step 1.1 8 8 rock 1.6 12",
+    # Stage 3: tall rocks cleared with the double jump.
+    "3-1": "coins 4 12 tall 2.3 14 box coins 8 rock 1.2 10 tall 2.4 14 box promo 8 pit 1.8 12 box lives 8",
+    "3-2": "coins 4 12 tall 2.4 12 rock 1.3 10 box coins 8 tall 2.5 12 coins 6 10 box promo 6 pit 2.2 10 tall 2.4 12 box lives 8",
+    "3-3": "coins 4 10 rock 1.3 10 tall 2.6 12 box coins 8 step 0.8 8 10 tall 2.5 12 box promo 8 coins 6 10 rock 1.4 8 pit 2.2 10 tall 2.6 12 box lives 8",
+    "3-4": "coins 4 10 tall 2.6 12 pit 2.3 8 rock 1.4 10 box coins 8 tall 2.7 12 coins 6 10 box promo 6 step 0.9 8 8 tall 2.6 12 rock 1.5 8 box lives 8 tall 2.7 12",
+    "3-5": "coins 4 10 pit 2.4 8 tall 2.7 12 rock 1.5 8 box coins 8 tall 2.8 12 step 1.0 8 8 box promo 8 coins 6 10 rock 1.5 6 rock 1.5 10 tall 2.8 12 box lives 8 pit 2.6 8 tall 2.7 12",
+    "3-6": "coins 4 10 tall 2.8 12 rock 1.5 7 pit 2.5 10 box coins 8 tall 2.9 12 coins 6 10 box promo 6 step 1.0 6 8 tall 2.8 12 rock 1.6 6 rock 1.5 10 box lives 8 tall 2.9 12 pit 2.7 12",
+    "3-7": "coins 4 10 rock 1.6 6 tall 2.9 12 pit 2.7 7 rock 1.6 10 box coins 8 tall 2.9 12 step 1.1 6 8 rock 1.6 10 box promo 8 coins 6 10 tall 3.0 12 pit 2.8 7 rock 1.6 10 box lives 8 tall 2.9 12",
+    "3-8": "coins 4 10 tall 3.0 12 rock 1.7 6 pit 2.8 7 tall 2.9 12 box coins 8 rock 1.7 6 rock 1.6 10 tall 3.0 12 box promo 8 coins 6 10 step 1.1 6 6 pit 2.9 7 tall 3.0 12 box lives 8 rock 1.7 6 tall 3.0 12",
+    # Stage 4: everything at speed, with magnets over long coin fields.
+    "4-1": "coins 4 10 magnet 12 14 rock 1.3 8 pit 2.2 10 box coins 8 tall 2.6 12 box promo 8 step 0.9 8 10 box lives 8",
+    "4-2": "coins 4 10 rock 1.4 7 pit 2.4 10 magnet 14 14 box coins 8 tall 2.7 12 rock 1.5 8 box promo 8 step 1.0 6 8 pit 2.6 12 box lives 8",
+    "4-3": "coins 4 10 pit 2.6 6 rock 1.5 6 rock 1.5 10 box coins 8 magnet 16 14 tall 2.8 12 step 1.0 6 6 pit 2.7 10 box promo 8 coins 6 10 rock 1.6 6 tall 2.8 12 box lives 8",
+    "4-4": "coins 4 10 tall 2.8 10 pit 2.8 7 rock 1.6 10 box coins 8 magnet 16 14 rock 1.6 6 rock 1.6 6 step 1.1 6 10 box promo 8 tall 2.9 10 pit 2.9 12 box lives 8 coins 5 10 rock 1.7 12",
+    "4-5": "coins 4 10 rock 1.7 6 pit 3.0 6 step 1.1 6 6 rock 1.7 10 box coins 8 magnet 18 14 tall 2.9 10 rock 1.7 6 pit 3.0 10 box promo 8 coins 6 10 tall 3.0 10 step 1.2 6 6 rock 1.7 12 box lives 8",
+    "4-6": "coins 4 10 pit 3.1 6 rock 1.7 5 rock 1.7 6 tall 3.0 10 box coins 8 magnet 18 14 step 1.2 6 6 pit 3.1 6 rock 1.8 10 box promo 8 coins 6 10 tall 3.0 10 rock 1.8 6 pit 3.0 12 box lives 8 rock 1.7 5 rock 1.7 12",
+    "4-7": "coins 4 10 rock 1.8 6 tall 3.0 10 pit 3.2 6 rock 1.8 10 box coins 8 magnet 20 14 rock 1.8 5 rock 1.8 5 rock 1.7 10 box promo 8 step 1.2 6 6 pit 3.2 6 tall 3.0 10 coins 6 10 box lives 8 pit 3.3 6 rock 1.8 12",
+    "4-8": "coins 4 10 tall 3.0 10 rock 1.8 6 pit 3.3 7 rock 1.8 7 step 1.2 6 10 box coins 8 magnet 20 14 pit 3.3 7 tall 3.0 10 rock 1.8 6 rock 1.8 10 box promo 8 coins 6 10 rock 1.8 7 pit 3.4 7 tall 3.0 10 box lives 8 rock 1.8 6 pit 3.3 12",
+}
+SPAWN_X = 2          # metres: the stage's start image fills the left of the first view
+FIRST_HAZARD = 10    # metres of calm run before the first thing
 
-    # What comes along the way, one event every 7 to 9 metres after a calm start.
-    events = ["coins", "obstacle", "coins", "gap", "arc", "obstacle", "coins", "gap"]
-    if stage >= 2:
-        events.insert(3, "platform")
-    if stage >= 3:
-        events.insert(6, "high")
-        events.insert(2, "tall")
-    x = SPAWN_X + 8
-    ground_start = 0
-    # The boxes and pick-ups every level has, placed after coin rows where the way is clear; what
-    # finds no place on the way waits on the last stretch before the finish.
-    boxes = [("CoinsBox", [("Id", "string", "C1"), ("CoinsAmount", "int", 5)], 80),
-             ("MagnetBonus", None, 64),
-             ("PromoCodeBox", [("Id", "string", "P1")], 80),
-             ("LivesBox", [("Id", "string", "L1"), ("LivesAmount", "int", 1)], 80)]
-    if stage >= 2:
-        boxes.append(("DoubleJumpBonus", None, 64))
+
+def parse(sequence):
+    """The level's sequence as (kind, arguments, metres to the next thing)."""
+    words = sequence.split()
+    items = []
     i = 0
-    # The last stretch is kept clear for what finds no place on the way.
-    while x < finish - 18:
-        event = events[i % len(events)]
-        if event in ("gap", "obstacle") and i < 2 and step <= 2:
-            event = "coins"
-        if event == "gap":
-            width = min(1.2 + 0.05 * step + rng.random() * 0.3, 2.0)
+    arity = {"coins": 1, "rock": 1, "pit": 1, "step": 2, "tall": 1, "magnet": 1, "box": 1}
+    while i < len(words):
+        kind = words[i]
+        count = arity[kind]
+        args = words[i + 1:i + 1 + count]
+        i += 1 + count
+        gap = 6.0
+        if i < len(words) and words[i].replace(".", "", 1).isdigit():
+            gap = float(words[i])
+            i += 1
+        items.append((kind, args, gap))
+    return items
+
+
+def level(level_id):
+    items = parse(LEVELS[level_id])
+    # The run's length: every thing's own length and the metres after it.
+    own = {"pit": lambda a: float(a[0]), "step": lambda a: float(a[1]), "coins": lambda a: int(a[0]) - 1.0,
+           "magnet": lambda a: int(a[0]) / 2 * 0.8}
+    length = SPAWN_X + FIRST_HAZARD + sum(own.get(k, lambda a: 0.0)(a) + gap for k, a, gap in items) + 6
+    m = Map(length + 14)
+    m.add("Level", "PlayerSpawnPoint", SPAWN_X * PPM, GROUND_TOP - 70, 0, 0, name="spawn", point=True)
+    finish = length
+    m.add("Level", "EndLevelTrigger", finish * PPM, 0, 100, BOTTOM, name="finish")
+    x = SPAWN_X + FIRST_HAZARD
+    ground_start = 0
+    boxes = {"coins": ("CoinsBox", [("Id", "string", "C1"), ("CoinsAmount", "int", 5)], 80),
+             "lives": ("LivesBox", [("Id", "string", "L1"), ("LivesAmount", "int", 1)], 80),
+             "promo": ("PromoCodeBox", [("Id", "string", "P1")], 80)}
+    for kind, args, gap in items:
+        if kind == "coins":
+            for k in range(int(args[0])):
+                m.coin(x + k, 0.8)
+            x += int(args[0]) - 1
+        elif kind == "rock":
+            height = float(args[0])
+            m.obstacle(x, height)
+            # The coins trace the jump: up before the rock, over it, down after.
+            for dx, above in ((-1.2, height + 0.5), (0, height + 0.9), (1.2, height + 0.5)):
+                m.coin(x + dx, above)
+        elif kind == "pit":
+            width = float(args[0])
             m.ground(ground_start, x)
             m.pit(x, x + width)
-            for k in range(3):
-                m.coin(x + width / 2 + (k - 1) * 0.6, 1.8)
+            for dx, above in ((-0.7, 1.5), (0, 2.0), (0.7, 1.5)):
+                m.coin(x + width / 2 + dx, above)
             ground_start = x + width
             x += width
-        elif event == "obstacle":
-            m.obstacle(x, rock)
-        elif event == "tall":
-            # A rock higher than a jump reaches, with the double jump that clears it on the way.
-            m.pick_up("DoubleJumpBonus", x - 4, 1.0)
-            m.obstacle(x, 2.4)
-            for k in range(3):
-                m.coin(x + (k - 1) * 0.6, 3.4)
-        elif event == "high":
-            # Coins high over a rock: only a jump taken late, at its top over the rock, takes them.
-            m.obstacle(x, rock)
-            for k in range(3):
-                m.coin(x + (k - 1) * 0.6, 2.6)
-        elif event == "platform":
+        elif kind == "step":
+            rise, span = float(args[0]), float(args[1])
             m.ground(ground_start, x)
-            m.platform(x, x + 10, 0.5)
-            for k in range(4):
-                m.coin(x + 3.5 + k, 1.3)
-            ground_start = x + 10
-            x += 10
-        elif event == "arc":
-            # The magnet just before the coins over a rock: their wider pick takes the arc whole.
-            magnet = next((box for box in boxes if box[0] == "MagnetBonus"), None)
-            if magnet:
-                boxes.remove(magnet)
-                m.pick_up("MagnetBonus", x - 3, 1.0, None, magnet[2])
-            m.obstacle(x, rock)
-            for k, above in enumerate((1.4, 2.0, 2.2, 2.0, 1.4)):
-                m.coin(x + (k - 2) * 0.7, above)
-        else:
-            for k in range(5):
-                m.coin(x + k, 0.8)
-            # The magnet waits for the coins over a rock.
-            box = next((box for box in boxes if box[0] != "MagnetBonus"), None)
-            if box:
-                boxes.remove(box)
-                kind, properties, size = box
-                m.pick_up(kind, x + 6, 1.0, properties, size)
-        x += 7 + rng.random() * 2
-        i += 1
-    for k, (kind, properties, size) in enumerate(boxes):
-        m.pick_up(kind, finish - 9 + 1.5 * k, 1.0, properties, size)
-    m.ground(ground_start, length + 10)
+            m.platform(x, x + span + 4, rise)
+            for k in range(int(span) - 1):
+                m.coin(x + 3 + k, rise + 0.8)
+            ground_start = x + span + 4
+            x += span + 4
+        elif kind == "tall":
+            height = float(args[0])
+            m.pick_up("DoubleJumpBonus", x - 5, 1.0)
+            m.obstacle(x, height)
+            for dx, above in ((-0.9, height + 0.3), (0, height + 0.6), (0.9, height + 0.3)):
+                m.coin(x + dx, above)
+        elif kind == "magnet":
+            m.pick_up("MagnetBonus", x, 1.0)
+            for k in range(int(args[0])):
+                m.coin(x + 3 + (k // 2) * 0.8, 0.6 + (k % 2) * 1.6)
+            x += int(args[0]) / 2 * 0.8
+        elif kind == "box":
+            box_kind, properties, size = boxes.pop(args[0])
+            m.pick_up(box_kind, x, 1.0, properties, size)
+        x += gap
+    assert not boxes, f"{level_id} places no {', '.join(boxes)} box"
+    m.ground(ground_start, length + 14)
     return m
 
 
@@ -230,7 +266,7 @@ def project():
 OUT.mkdir(parents=True, exist_ok=True)
 (OUT / TILESET).write_text(json.dumps(tileset(), indent=1) + "\n", encoding="utf-8")
 (OUT.parent / "Morvane.tiled-project").write_text(json.dumps(project(), indent=1) + "\n", encoding="utf-8")
-for stage, count in STAGES.items():
-    for number in range(1, count + 1):
-        path = OUT / f"{stage}-{number}.tmj"
-        path.write_text(json.dumps(level(stage, number).tmj(), indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
+wanted = sys.argv[2:] or list(LEVELS)
+for level_id in wanted:
+    path = OUT / f"{level_id}.tmj"
+    path.write_text(json.dumps(level(level_id).tmj(), indent=1, ensure_ascii=False) + "\n", encoding="utf-8")

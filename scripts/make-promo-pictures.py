@@ -47,6 +47,7 @@ def main():
     png(out / "promo-city.png", card((255, 140, 60), (255, 200, 90), (255, 240, 200)))
     png(out / "promo-park.png", card((40, 160, 90), (120, 210, 120), (220, 255, 220)))
     png(out / "promo-night.png", card((40, 40, 120), (110, 60, 170), (200, 190, 255)))
+    png(out / "promo-harbour.png", card((30, 110, 140), (90, 170, 190), (210, 240, 250)))
 
 
 if __name__ == "__main__":

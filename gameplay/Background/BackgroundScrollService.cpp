@@ -58,11 +58,11 @@ void BackgroundScrollService::ScrollOnce()
     // The start image is shown once only.
     if (moved->GetSprite() == _parameters.StartSprite && !_parameters.SpritesLoop.empty())
         moved->SetSprite(_parameters.SpritesLoop.front());
-    // The end image goes on the segment after the one that lies within a segment's width of
-    // the finish line; from then on the row stays.
+    // The end image goes on the first segment placed whose middle lies far enough past the
+    // finish line that the last view, where the character stops at the finish, ends inside it;
+    // from then on the row stays.
     const platform::SceneObject* end = _parameters.EndLevelTransform.Get();
-    if (_parameters.IsLastLevelOnStage && end
-        && std::fabs(moved->Owner().Position().x - _gap.x - end->Position().x) <= _gap.x) {
+    if (_parameters.IsLastLevelOnStage && end && moved->Owner().Position().x >= end->Position().x + EndImageBeyondFinish) {
         _isEnded = true;
         moved->SetSprite(_parameters.EndSprite);
     }

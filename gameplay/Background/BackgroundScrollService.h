@@ -23,6 +23,10 @@ public:
     // stage images are 1920 pixels wide at 100 pixels a metre.
     static constexpr platform::Vector3 BaseOffset{-6.5f, 0, 0};
     static constexpr float ImageWidth = 19.2f;
+    // How far past the finish the end image's middle lies at least: the camera shows 14.6 m
+    // right of the character (5 m ahead of it, half of a 19.2 m view), and the end image's
+    // right edge must lie beyond that.
+    static constexpr float EndImageBeyondFinish = 6.0f;
 
     struct Parameters {
         // A recipe whose root carries the segment's sprite renderer; kept, since a reset builds

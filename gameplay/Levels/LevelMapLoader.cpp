@@ -629,6 +629,9 @@ LevelMapLoader::Result LevelMapLoader::Read(std::string_view text, const std::st
 {
     if (text.size() > MaxFileBytes)
         return {nullptr, "Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes"};
+    // Tiled's own XML form is the editor's default; the game reads the JSON form alone.
+    if (const auto first = text.find_first_not_of(" \t\r\n\xef\xbb\xbf"); first != std::string_view::npos && text[first] == '<')
+        return {nullptr, "Level map '" + file + "' is a Tiled XML map (.tmx): save the map as JSON (.tmj)"};
     std::string reason;
     const auto json = Json::Parse(text, &reason, MaxNesting);
     if (!json)
@@ -659,6 +662,8 @@ std::shared_ptr<const LevelMapDefinition> LevelMapLoader::Load(platform::Resourc
     // Asked of the store, not of the file system: on a phone the maps are in the package.
     // The size is looked at before reading, so a huge file is never read into memory.
     const auto bytes = store.FileSize(file);
+    if (!bytes && store.FileSize(std::string(path) + ".tmx"))
+        return refuse("Level map '" + std::string(path) + ".tmx' is a Tiled XML map: save the map as JSON (.tmj)");
     if (!bytes)
         return refuse("Level map '" + file + "' does not exist");
     if (*bytes > MaxFileBytes)

@@ -96,7 +96,7 @@ TEST_F(BackgroundScrollTest, TheStartImageShowsOnceAndTheEndImageStopsTheRowAtTh
     EXPECT_EQ(Row(*service).back(), (std::pair<float, std::string>{70.3f, "loop-0"})) << "the start image becomes loop image 0";
     EXPECT_FALSE(service->IsEnded()) << "51.1 is further than a segment from the finish at 80";
     RunAtMiddle(*service);
-    EXPECT_EQ(Row(*service).back(), (std::pair<float, std::string>{89.5f, "end"})) << "70.3 lies within 19.2 of 80";
+    EXPECT_EQ(Row(*service).back(), (std::pair<float, std::string>{89.5f, "end"})) << "89.5 lies 6 m or more past the finish at 80";
     EXPECT_TRUE(service->IsEnded());
     const RowOf ended = Row(*service);
     for (float x : {70.4f, 89.6f, 200.0f})

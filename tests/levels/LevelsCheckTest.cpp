@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/GameContent.h"
 #include "support/TempFolder.h"
@@ -10,30 +15,212 @@
 
 namespace Morvane::Tests {
 
-// The shipped content with its first level's map swapped for one whose gap is wider than any
-// jump: the map keeps every rule, so only the play finds the fault, and the check fails on it
-// while every other level passes.
-TEST(LevelsCheckTest, ALevelThatCannotBeWonFailsTheCheckAndTheTableSaysWhere)
-{
-    TempFolder content;
-    std::filesystem::copy(GameContentDir(), content.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::filesystem::path(MORVANE_LEVEL_FIXTURES) / "gap-too-wide.tmj", content.Path() / "Levels" / "1-1.tmj",
-        std::filesystem::copy_options::overwrite_existing);
+namespace {
 
-    const auto levels = Levels::LevelsCheck::Run(content.Path());
-    ASSERT_FALSE(levels.empty());
-    for (const auto& level : levels) {
-        SCOPED_TRACE(level.Id);
-        EXPECT_TRUE(level.Problems.empty());
-        EXPECT_TRUE(level.Played);
-        EXPECT_EQ(level.Play.Won, level.Id != "1-1") << level.Play.Why;
+using Levels::LevelsCheck;
+
+// A level map written for a case: 27 rows of 40 pixels at 100 pixels a metre, the ground's top
+// 3 m below the middle line (Tiled's y 840), the spawn point 2 m in and the finish at 40 m; the
+// pieces are in metres along the run and above the ground.
+class MapMaker {
+public:
+    MapMaker()
+    {
+        Add("Level", "PlayerSpawnPoint", "spawn", 200, 770, 0, 0, {{"point", true}});
+        Add("Level", "EndLevelTrigger", "finish", 4000, 0, 100, 1080);
+        Add("Level", "PromoCodeBox", "promo", 3000 - 40, 840 - 140, 80, 80,
+            {{"properties", nlohmann::json::array({{{"name", "Id"}, {"type", "string"}, {"value", "P1"}}})}});
     }
-    EXPECT_NE(levels.front().Play.Why.find("an attempt was lost at x = 2"), std::string::npos) << levels.front().Play.Why;
 
-    std::ostringstream table;
-    EXPECT_FALSE(Levels::LevelsCheck::Print(levels, table));
-    EXPECT_NE(table.str().find("1-1    stage-1  LOST"), std::string::npos) << table.str();
-    EXPECT_NE(table.str().find("Level map 'Levels/1-1.tmj' was not won"), std::string::npos) << table.str();
+    MapMaker& Rock(float x, float height, const std::string& name = "rock")
+    {
+        Add("Hazards", "Obstacle", name, x * 100 - 25, 840 - height * 100, 50, height * 100);
+        return *this;
+    }
+    // A gap in the ground from x, as wide as given, with the hazard at its bottom.
+    MapMaker& Gap(float x, float width)
+    {
+        _gaps.push_back({x, width});
+        Add("Hazards", "Obstacle", "pit", x * 100, 1020, width * 100, 60);
+        return *this;
+    }
+    MapMaker& Coin(float x, float above, const std::string& name = "coin")
+    {
+        Add("PickUps", "Coin", name, x * 100 - 30, 840 - above * 100 - 30, 60, 60, {{"ellipse", true}});
+        return *this;
+    }
+    MapMaker& DoubleJump(float x)
+    {
+        Add("PickUps", "DoubleJumpBonus", "double jump", x * 100 - 32, 840 - 132, 64, 64);
+        return *this;
+    }
+
+    std::string Text() const
+    {
+        nlohmann::json ground = nlohmann::json::array();
+        float from = 0;
+        int id = 1000;
+        for (const auto& [x, width] : _gaps) {
+            ground.push_back(Object(id++, "", "ground", from * 100, 840, (x - from) * 100, 240));
+            from = x + width;
+        }
+        ground.push_back(Object(id++, "", "ground", from * 100, 840, (60 - from) * 100, 240));
+        nlohmann::json layers = nlohmann::json::array();
+        int layer = 1;
+        layers.push_back({{"id", layer++}, {"name", "Ground"}, {"type", "objectgroup"}, {"objects", ground}, {"visible", true}, {"x", 0}, {"y", 0}});
+        for (const char* name : {"Hazards", "PickUps", "Level"})
+            layers.push_back({{"id", layer++}, {"name", name}, {"type", "objectgroup"}, {"objects", _layers.value(name, nlohmann::json::array())},
+                {"visible", true}, {"x", 0}, {"y", 0}});
+        const nlohmann::json map = {{"type", "map"}, {"version", "1.10"}, {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+            {"infinite", false}, {"width", 150}, {"height", 27}, {"tilewidth", 40}, {"tileheight", 40}, {"nextlayerid", layer},
+            {"nextobjectid", id}, {"properties", nlohmann::json::array({{{"name", "PixelsPerMetre"}, {"type", "float"}, {"value", 100}}})},
+            {"tilesets", nlohmann::json::array()}, {"layers", layers}};
+        return map.dump(1);
+    }
+
+private:
+    static nlohmann::json Object(int id, const std::string& type, const std::string& name, float x, float y, float width, float height)
+    {
+        return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", width}, {"height", height}, {"rotation", 0},
+            {"visible", true}};
+    }
+    void Add(const std::string& layer, const std::string& type, const std::string& name, float x, float y, float width, float height,
+        const nlohmann::json& extra = nlohmann::json::object())
+    {
+        nlohmann::json object = Object(_nextId++, type, name, x, y, width, height);
+        object.update(extra);
+        _layers[layer].push_back(object);
+    }
+
+    nlohmann::json _layers = nlohmann::json::object();
+    std::vector<std::pair<float, float>> _gaps;
+    int _nextId = 1;
+};
+
+// A copy of the shipped content to make one fault in.
+class ContentCopy {
+public:
+    ContentCopy() { std::filesystem::copy(GameContentDir(), _folder.Path(), std::filesystem::copy_options::recursive); }
+    const std::filesystem::path& Path() const { return _folder.Path(); }
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(_folder.Path() / file) << text; }
+
+private:
+    TempFolder _folder;
+};
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
 }
+
+struct LevelCase {
+    const char* name;
+    MapMaker map;
+    const char* refusal; // empty: the level passes
+};
+
+class LevelsCheckMutationTest : public ::testing::TestWithParam<LevelCase> {};
+
+} // namespace
+
+// Each fault made in the first level's map is refused with a message naming the file, the
+// object and the place in metres; each hard but fair variant passes, whatever a fixed take-off
+// would make of it.
+TEST_P(LevelsCheckMutationTest, AFaultIsRefusedByFileObjectAndMetresAndAFairVariantPasses)
+{
+    ContentCopy content;
+    content.Write("Levels/1-1.tmj", GetParam().map.Text());
+    const auto report = LevelsCheck::Run(content.Path(), std::vector<std::string>{"1-1"});
+    ASSERT_EQ(report.Levels.size(), 1u);
+    const auto& level = report.Levels.front();
+    const std::string problems = Joined(level.Problems);
+    std::ostringstream table;
+    const bool passed = LevelsCheck::Print(report, table);
+    if (std::string(GetParam().refusal).empty()) {
+        EXPECT_TRUE(level.Passed()) << problems << table.str();
+        EXPECT_TRUE(passed) << table.str();
+        return;
+    }
+    EXPECT_FALSE(passed);
+    EXPECT_NE(problems.find("Level map 'Levels/1-1.tmj': "), std::string::npos) << problems;
+    EXPECT_NE(problems.find(GetParam().refusal), std::string::npos) << problems;
+    EXPECT_NE(table.str().find("1-1    stage-1  REFUSED"), std::string::npos) << table.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LevelsCheckMutationTest,
+    ::testing::Values(LevelCase{"RockOf1_7m", MapMaker().Rock(16, 1.7f), ""}, LevelCase{"RockOf1_8m", MapMaker().Rock(16, 1.8f), ""},
+        LevelCase{"GapOf3_5m", MapMaker().Gap(16, 3.5f), ""},
+        LevelCase{"TallRockOf3mAfterADoubleJump", MapMaker().DoubleJump(11).Rock(16, 3.0f), ""},
+        LevelCase{"PitOf2_9m3mAfterARock", MapMaker().Rock(16, 1.0f).Gap(19, 2.9f), "ms of the landing before it, under 250 ms"},
+        LevelCase{"CoinOutOfReach", MapMaker().Rock(16, 1.0f).Coin(20, 6, "high coin"), " at x = 20.0 m, y = 3.0 m lies on no winning run"},
+        LevelCase{"WindowUnder150ms", MapMaker().Rock(16, 1.95f), "ms, under 150 ms"},
+        LevelCase{"NoWayPast", MapMaker().Gap(16, 4.2f), "no sequence of taps wins the level: the furthest any run gets is at x = "}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+// The search runs on a model of the character's motion; the game itself, played with the taps
+// the search chose, goes the same way frame by frame: over a rock, a double jump over a tall
+// rock, and a gap.
+TEST(LevelsCheckTest, TheSearchsRunnerFollowsTheGamesCharacterFrameByFrame)
+{
+    ContentCopy content;
+    content.Write("Levels/1-1.tmj", MapMaker().Rock(14, 1.0f).DoubleJump(21).Rock(26, 3.0f).Gap(33, 2.0f).Text());
+    const auto report = LevelsCheck::Run(content.Path(), std::vector<std::string>{"1-1"});
+    ASSERT_EQ(report.Levels.size(), 1u);
+    const auto& level = report.Levels.front();
+    ASSERT_TRUE(level.Passed()) << Joined(level.Problems);
+    ASSERT_EQ(level.Search.taps.size(), 4u) << "a jump, the two taps of the double jump, a jump";
+    EXPECT_TRUE(level.Search.taps[2].inAir);
+    const auto& game = level.Play.Path;
+    const auto& model = level.Search.path;
+    ASSERT_GE(model.size(), 600u);
+    ASSERT_GE(game.size(), model.size() - 1);
+    float worst = 0;
+    std::size_t at = 0;
+    for (std::size_t frame = 0; frame + 1 < model.size(); ++frame) {
+        const float off = std::max(std::fabs(game[frame].x - model[frame].x), std::fabs(game[frame].y - model[frame].y));
+        if (off > worst) {
+            worst = off;
+            at = frame;
+        }
+    }
+    EXPECT_LT(worst, 0.02f) << "frame " << at << ": the game at (" << game[at].x << ", " << game[at].y << "), the model at (" << model[at].x
+                            << ", " << model[at].y << ")";
+}
+
+struct CatalogueCase {
+    const char* name;
+    const char* file;
+    const char* text; // written over the file, or a new file
+    const char* refusal;
+};
+
+class LevelsCheckCatalogueTest : public ::testing::TestWithParam<CatalogueCase> {};
+
+// Stage and level records that do not fit together fail the check, where the game would play the
+// wrong map or pass over them with a warning.
+TEST_P(LevelsCheckCatalogueTest, ARecordThatDoesNotFitIsAnErrorOfTheCheck)
+{
+    ContentCopy content;
+    content.Write(GetParam().file, GetParam().text);
+    const auto report = LevelsCheck::Run(content.Path(), std::vector<std::string>{});
+    const std::string problems = Joined(report.Catalogue);
+    EXPECT_NE(problems.find(GetParam().refusal), std::string::npos) << problems;
+    std::ostringstream table;
+    EXPECT_FALSE(LevelsCheck::Print(report, table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LevelsCheckCatalogueTest,
+    ::testing::Values(CatalogueCase{"TwoLevelsWithOneId", "Configs/Levels/1-2.json", R"({"Id": "1-1", "Map": "Levels/1-2"})",
+                          "share the id '1-1': the game would play one level's map for both"},
+        CatalogueCase{"AStageNamesARecordThatDoesNotExist", "Configs/Stages/05-more.json",
+            R"({"Id": "stage-5", "LevelData": ["Configs/Levels/5-1"]})", "names the level record 'Configs/Levels/5-1', which does not exist"},
+        CatalogueCase{"ALevelInNoStage", "Configs/Levels/9-9.json", R"({"Id": "9-9", "Map": "Levels/1-1"})",
+            "Level record 'Configs/Levels/9-9.json' is in no stage"},
+        CatalogueCase{"AStageWithoutLevels", "Configs/Stages/05-empty.json", R"({"Id": "stage-5", "LevelData": []})",
+            "(stage-5) has no levels"}),
+    [](const ::testing::TestParamInfo<CatalogueCase>& info) { return std::string(info.param.name); });
 
 } // namespace Morvane::Tests

@@ -184,13 +184,15 @@ std::optional<int> LevelsCheck::Level::NarrowestMs() const
     return narrowest;
 }
 
-LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content)
+LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only)
 {
     Report report;
     std::shared_ptr<Configs::PlayerData> tuning;
     {
         auto store = std::make_shared<platform::ResourceStore>(content);
         report.Catalogue = CheckCatalogue(*store);
+        for (const std::string& xml : store->ListFolder("Levels", ".tmx"))
+            report.Catalogue.push_back("Level map '" + xml + ".tmx' is a Tiled XML map: save the map as JSON (.tmj)");
         tuning = store->Load<Configs::PlayerData>("Configs/PlayerData");
         Main::Levels::LevelsExtensions::UseContent(store);
         for (const auto& stage : Main::Levels::LevelsExtensions::Stages())
@@ -202,7 +204,8 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content)
                 entry.File = level->Map + std::string(Main::Levels::LevelMapLoader::FileExtension);
                 entry.FirstOfStage = i == 0;
                 entry.LastOfStage = i + 1 == stage->LevelData->size();
-                report.Levels.push_back(std::move(entry));
+                if (!only || std::ranges::find(*only, entry.Id) != only->end())
+                    report.Levels.push_back(std::move(entry));
             }
         Main::Levels::LevelsExtensions::UseContent(nullptr);
     }
@@ -215,6 +218,11 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content)
     for (std::size_t i = 0; i < report.Levels.size(); ++i) {
         Level& level = report.Levels[i];
         const auto text = store.ReadText(level.File);
+        const std::string xml = level.File.substr(0, level.File.size() - Main::Levels::LevelMapLoader::FileExtension.size()) + ".tmx";
+        if (!text && store.FileSize(xml)) {
+            level.Problems.push_back("Level map '" + xml + "' is a Tiled XML map: save the map as JSON (.tmj)");
+            continue;
+        }
         if (!text) {
             level.Problems.push_back("Level map '" + level.File + "' cannot be read");
             continue;

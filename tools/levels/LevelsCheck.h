@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ public:
         std::vector<Level> Levels;
     };
 
-    static Report Run(const std::filesystem::path& content);
+    // Every level, or only those named (the catalogue is checked whole either way).
+    static Report Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only = std::nullopt);
 
     // The table, a line a level with its taps below, then the problems; true when the catalogue
     // and every level passed.

@@ -173,7 +173,7 @@ TapSearch::Result TapSearch::Run()
         return result;
 
     // The reference run: from each point, the taps that can still win before running on would
-    // lose; the latest stretch of them is the tap for what comes, and the run taps its middle.
+    // lose; a stretch of them is the tap for what comes, and the run taps its middle.
     Body body = start;
     int frame = 0;
     int landing = 0;
@@ -198,17 +198,37 @@ TapSearch::Result TapSearch::Run()
             result.frames = at;
             break;
         }
-        std::optional<int> latest;
-        for (int t = at - 1; t >= frame; --t)
-            if (TapWins(ahead[static_cast<std::size_t>(t - frame)], t)) {
-                latest = t;
-                break;
+        // The taps that still win, in stretches. The latest stretch is the jump over what comes;
+        // one too narrow to take (a rise cut short by a pick-up, a graze) gives way to the
+        // widest, the way a player would take it.
+        std::vector<std::pair<int, int>> stretches;
+        for (int t = frame; t < at;) {
+            if (!TapWins(ahead[static_cast<std::size_t>(t - frame)], t)) {
+                ++t;
+                continue;
             }
-        if (!latest)
+            int end = t;
+            while (end + 1 < at && TapWins(ahead[static_cast<std::size_t>(end + 1 - frame)], end + 1))
+                ++end;
+            stretches.emplace_back(t, end);
+            t = end + 1;
+        }
+        std::optional<int> earliestBest, latestBest;
+        constexpr int Takeable = 9; // frames: 150 ms
+        for (auto stretch = stretches.rbegin(); stretch != stretches.rend() && !earliestBest; ++stretch)
+            if (stretch->second - stretch->first + 1 >= Takeable) {
+                earliestBest = stretch->first;
+                latestBest = stretch->second;
+            }
+        for (const auto& [first, last] : stretches)
+            if (!earliestBest || (last - first > *latestBest - *earliestBest && *latestBest - *earliestBest + 1 < Takeable)) {
+                earliestBest = first;
+                latestBest = last;
+            }
+        if (!earliestBest)
             break; // cannot be: the run got here winnable
-        int earliest = *latest;
-        while (earliest > frame && TapWins(ahead[static_cast<std::size_t>(earliest - 1 - frame)], earliest - 1))
-            --earliest;
+        const int earliest = *earliestBest;
+        const std::optional<int> latest = latestBest;
         Tap tap;
         tap.earliest = earliest;
         tap.latest = *latest;
