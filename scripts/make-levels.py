@@ -260,12 +260,26 @@ def project():
         types.append({"id": number, "name": name, "type": "class", "useAs": ["object", "tile"], "color": color,
                       "drawFill": True, "members": members})
     return {"automappingRulesFile": "", "commands": [], "compatibilityVersion": 1100, "extensionsPath": "extensions",
-            "folders": ["Levels"], "properties": [], "propertyTypes": types}
+            "folders": ["Levels"], "objectTypesFile": "objecttypes.json", "properties": [], "propertyTypes": types}
+
+
+def object_types():
+    """The same classes for Tiled 1.8 (Debian's), which knows object types instead of classes:
+    the project names this file, and Tiled 1.9 and later take the classes above."""
+    project_types = project()["propertyTypes"]
+    types = []
+    for item in project_types:
+        if item["type"] != "class":
+            continue
+        properties = [{"name": m["name"], "type": m["type"], "value": m["value"]} for m in item["members"]]
+        types.append({"name": item["name"], "color": item["color"], "properties": properties})
+    return types
 
 
 OUT.mkdir(parents=True, exist_ok=True)
 (OUT / TILESET).write_text(json.dumps(tileset(), indent=1) + "\n", encoding="utf-8")
 (OUT.parent / "Morvane.tiled-project").write_text(json.dumps(project(), indent=1) + "\n", encoding="utf-8")
+(OUT.parent / "objecttypes.json").write_text(json.dumps(object_types(), indent=1) + "\n", encoding="utf-8")
 wanted = sys.argv[2:] or list(LEVELS)
 for level_id in wanted:
     path = OUT / f"{level_id}.tmj"
