@@ -142,6 +142,8 @@ LEVELS = {
 }
 SPAWN_X = 2          # metres: the stage's start image fills the left of the first view
 FIRST_HAZARD = 10    # metres of calm run before the first thing
+DOUBLE_JUMP_METRES = 30  # a double jump's 10 s at 3 m/s
+DOUBLE_JUMP_REACH = 26   # a tall rock this near its pick-up is jumped while the bonus lasts
 
 
 def parse(sequence):
@@ -171,10 +173,9 @@ def level(level_id):
     length = SPAWN_X + FIRST_HAZARD + sum(own.get(k, lambda a: 0.0)(a) + gap for k, a, gap in items) + 6
     m = Map(length + 14)
     m.add("Level", "PlayerSpawnPoint", SPAWN_X * PPM, GROUND_TOP - 70, 0, 0, name="spawn", point=True)
-    finish = length
-    m.add("Level", "EndLevelTrigger", finish * PPM, 0, 100, BOTTOM, name="finish")
     x = SPAWN_X + FIRST_HAZARD
     ground_start = 0
+    last_double_jump = None
     boxes = {"coins": ("CoinsBox", [("Id", "string", "C1"), ("CoinsAmount", "int", 5)], 80),
              "lives": ("LivesBox", [("Id", "string", "L1"), ("LivesAmount", "int", 1)], 80),
              "promo": ("PromoCodeBox", [("Id", "string", "P1")], 80)}
@@ -207,7 +208,16 @@ def level(level_id):
             x += span + 4
         elif kind == "tall":
             height = float(args[0])
-            m.pick_up("DoubleJumpBonus", x - 5, 1.0)
+            # Each pick-up is a bonus of its own, and the first to run out ends the double jump:
+            # a pick-up while one runs is wasted. A tall rock the last bonus still reaches needs
+            # none; one just beyond it waits until that bonus is over.
+            if last_double_jump is not None and x - last_double_jump < DOUBLE_JUMP_REACH:
+                pass
+            else:
+                if last_double_jump is not None and x - 5 - last_double_jump < DOUBLE_JUMP_METRES + 1:
+                    x = last_double_jump + DOUBLE_JUMP_METRES + 6
+                m.pick_up("DoubleJumpBonus", x - 5, 1.0)
+                last_double_jump = x - 5
             m.obstacle(x, height)
             for dx, above in ((-0.9, height + 0.3), (0, height + 0.6), (0.9, height + 0.3)):
                 m.coin(x + dx, above)
@@ -221,6 +231,10 @@ def level(level_id):
             m.pick_up(box_kind, x, 1.0, properties, size)
         x += gap
     assert not boxes, f"{level_id} places no {', '.join(boxes)} box"
+    # The finish 6 m after the last thing, and ground beyond it for the end of the run.
+    length = max(length, x + 6)
+    m.length = length + 14
+    m.add("Level", "EndLevelTrigger", length * PPM, 0, 100, BOTTOM, name="finish")
     m.ground(ground_start, length + 14)
     return m
 

@@ -14,11 +14,13 @@ namespace {
 
 // Box2D's polygons carry a skin of a centimetre: a touch is reported that far out, and the
 // capsule comes to rest half of it above the ground.
-constexpr float Skin = 0.01f;
+constexpr float Skin = 0.02f;
 constexpr float RestAbove = 0.005f;
 // A ground top this far above the feet is stepped onto (the physics pushes the capsule up);
 // higher, the ground is a wall.
 constexpr float StepOnto = 0.1f;
+// How far below a ground corner ahead the feet may be and still be lifted onto it.
+constexpr float ToeHold = 0.02f;
 
 RunnerModel::Rect WorldRect(const MapObject& object, const Source::Scripts::Main::Levels::MapBox& box)
 {
@@ -62,14 +64,7 @@ bool CircleOverlaps(float cx, float cy, float radius, const RunnerModel::Rect& r
     return dx * dx + dy * dy < radius * radius;
 }
 
-// A bonus ends a little early here, on a half-second mark: runs that took the pick-up a few
-// frames apart are one run from then on, which keeps the search small, and a level is never
-// winnable only thanks to the last frames of a bonus.
-int BonusEnd(int frame, int duration)
-{
-    constexpr int Mark = 30;
-    return (frame + duration) / Mark * Mark;
-}
+int BonusEnd(int frame, int duration) { return frame + duration; }
 
 } // namespace
 
@@ -244,6 +239,10 @@ RunnerModel::StepResult RunnerModel::Step(Body& body, int frame, bool tap, std::
         if (rect.top - feet > StepOnto && rect.top - previousFeet > StepOnto * 0.5f) {
             return {Outcome::Blocked, 0, "the ground"};
         }
+        // Ground ahead whose corner the rounded bottom meets below its top pushes the character
+        // back and down (into the gap before it), not up onto it.
+        if (body.x < rect.left && rect.top - feet > ToeHold)
+            return {Outcome::Blocked, 0, "the edge of the ground"};
         // Lifted out onto the top, or onto the corner when the rounded bottom hangs over it.
         const float dx = std::max({rect.left - body.x, 0.0f, body.x - rect.right});
         const float reach = Radius + RestAbove;
@@ -257,19 +256,22 @@ RunnerModel::StepResult RunnerModel::Step(Body& body, int frame, bool tap, std::
         if (hit)
             return {Outcome::Hit, hazard.mapId, hazard.name};
     }
+    bool doubleJumpTaken = false;
     for (std::size_t i = 0; i < _course.doubleJumps.size() && i < 64; ++i)
         if (!(body.taken & (std::uint64_t{1} << i)) && Touches(body.x, body.y, _course.doubleJumps[i].area)) {
             body.taken |= std::uint64_t{1} << i;
-            // A fresh set of jumps in the air; a rise in progress stops.
-            body.doubleJumpUntil = BonusEnd(frame, _tuning.doubleJumpFrames);
-            body.jumps = 0;
-            body.velocity = _tuning.minVelocity;
+            // Each pick-up is a bonus with its own time, and the first to run out ends the double
+            // jump: a pick-up while one runs adds nothing.
+            if (frame >= body.doubleJumpUntil)
+                body.doubleJumpUntil = BonusEnd(frame, _tuning.doubleJumpFrames);
+            doubleJumpTaken = true;
         }
     for (std::size_t i = 0; i < _course.magnets.size() && i + _course.doubleJumps.size() < 64; ++i) {
         const std::uint64_t bit = std::uint64_t{1} << (i + _course.doubleJumps.size());
         if (!(body.taken & bit) && Touches(body.x, body.y, _course.magnets[i].area)) {
             body.taken |= bit;
-            body.magnetUntil = BonusEnd(frame, _tuning.magnetFrames);
+            if (frame >= body.magnetUntil)
+                body.magnetUntil = BonusEnd(frame, _tuning.magnetFrames);
         }
     }
     if (coins) {
@@ -296,6 +298,12 @@ RunnerModel::StepResult RunnerModel::Step(Body& body, int frame, bool tap, std::
         body.velocity += _tuning.gravity * dt;
     }
     body.bodyVelocity = body.velocity;
+    // The pick-up's touch reaches the jump service after this frame's speeds are handed on: a
+    // fresh set of jumps in the air, and a rise in progress stops from the next step on.
+    if (doubleJumpTaken) {
+        body.jumps = 0;
+        body.velocity = _tuning.minVelocity;
+    }
     return {};
 }
 

@@ -41,9 +41,12 @@ bool TapSearch::TapJumps(const Body& body, int frame) const
 
 TapSearch::Key TapSearch::KeyOf(const Body& body, int frame) const
 {
-    // Bonuses that ran out change nothing any more.
-    const int doubleJump = frame < body.doubleJumpUntil ? body.doubleJumpUntil : -1;
-    const int magnet = frame < body.magnetUntil ? body.magnetUntil : -1;
+    // Bonuses that ran out change nothing any more. Runs whose bonus ends within the same half
+    // second are one state: this keeps the search small, and the play on the game that follows
+    // the search tells whether the taps found still win.
+    constexpr int Mark = 30;
+    const int doubleJump = frame < body.doubleJumpUntil ? body.doubleJumpUntil / Mark : -1;
+    const int magnet = frame < body.magnetUntil ? body.magnetUntil / Mark : -1;
     // A landing settles onto the ground over a few frames: heights within half a centimetre
     // are one state.
     if (AtRest(body))
