@@ -43,6 +43,6 @@ int main(int argc, char** argv)
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("asked %d fps: %ld frames in %.3f s = %.2f fps; frames counted %.3f s; longest frame %.2f ms\n", rate, frames,
-        elapsed, frames / elapsed, counted, longest * 1000);
+        elapsed, static_cast<double>(frames) / elapsed, counted, longest * 1000);
     return 0;
 }
