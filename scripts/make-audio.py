@@ -131,7 +131,7 @@ def effects():
     effect("revive-tick", 0.15, lambda b: (tone(b, 0, 0.02, 1100, "sine", 0.5, (0.001, 0.02, 0.1, 0.05)),
                                            tone(b, 0, 0.02, 1650, "triangle", 0.3, (0.001, 0.015, 0.05, 0.04))))
     effect("revive", 0.6, lambda b: tone(b, 0, 0.4, 300, "triangle", 0.5, (0.02, 0.1, 0.6, 0.15), sweep=3.0, vibrato=8))
-    effect("level-win", 1.3, lambda b: [tone(b, 0.12 * i, 0.2 if i < 4 else 0.5, frequency(n), "soft-square", 0.3, pluck)
+    effect("level-win", 1.2, lambda b: [tone(b, 0.12 * i, 0.2 if i < 4 else 0.5, frequency(n), "soft-square", 0.3, pluck)
                                         for i, n in enumerate(("C5", "E5", "G5", "C6", "E6"))])
     effect("level-lose", 1.3, lambda b: [tone(b, 0.18 * i, 0.2 if i < 3 else 0.5, frequency(n), "triangle", 0.4, (0.005, 0.1, 0.5, 0.25))
                                          for i, n in enumerate(("E5", "C5", "A4", "E4"))])
