@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace devserver {
@@ -36,11 +37,12 @@ void Configure(Database& db)
 Store::Store(const std::string& databasePath, const Seed& seed) : _path(databasePath), _writer(databasePath)
 {
     // Readers and the writer work side by side in WAL mode; the mode stays with the file.
-    _writer.Execute("PRAGMA journal_mode = WAL;");
+    _writer.Execute("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
     Configure(_writer);
     CreateSchema();
     LoadSeed(seed);
     _writerThread = std::thread([this] { WriteLoop(); });
+    _checkpointThread = std::thread([this] { CheckpointLoop(); });
 }
 
 Store::~Store()
@@ -50,7 +52,26 @@ Store::~Store()
         _stopping = true;
     }
     _writesQueued.notify_all();
+    _checkpointsEnd.notify_all();
     _writerThread.join();
+    _checkpointThread.join();
+}
+
+void Store::CheckpointLoop()
+{
+    Database db(_path);
+    Configure(db);
+    std::unique_lock lock(_writesMutex);
+    while (!_checkpointsEnd.wait_for(lock, std::chrono::milliseconds(500), [this] { return _stopping; })) {
+        lock.unlock();
+        // Passive: it copies what no reader still needs and never blocks the writer.
+        try {
+            db.Execute("PRAGMA wal_checkpoint(PASSIVE);");
+        } catch (const std::exception&) {
+            // The next round tries again; the log only grows meanwhile.
+        }
+        lock.lock();
+    }
 }
 
 void Store::CreateSchema()
