@@ -20,7 +20,8 @@ namespace {
 
 platform::Json Seed()
 {
-    std::ifstream file(GameContentDir().parent_path() / "tools" / "devserver" / "seed" / "seed.json");
+    // The seed the build made from the content.
+    std::ifstream file(MORVANE_DEVSERVER_SEED);
     const std::string text(std::istreambuf_iterator<char>(file), {});
     auto json = platform::Json::Parse(text);
     EXPECT_TRUE(json) << "the seed is JSON";
@@ -41,7 +42,7 @@ protected:
 TEST_F(ContentCatalogueTest, TheBackEndsSeedNamesTheShippedStagesLevelsAndPromoCodes)
 {
     const auto& stages = LevelsExtensions::Stages();
-    ASSERT_GE(stages.size(), 3u);
+    ASSERT_GE(stages.size(), 4u);
     ASSERT_GE(stages.front()->LevelData->size(), 6u);
     std::vector<std::string> contentStages;
     std::vector<std::string> contentLevels;
@@ -50,7 +51,7 @@ TEST_F(ContentCatalogueTest, TheBackEndsSeedNamesTheShippedStagesLevelsAndPromoC
         for (const auto& level : *stage->LevelData)
             contentLevels.push_back(level->Id.value_or(""));
     }
-    EXPECT_GE(contentLevels.size(), 18u);
+    EXPECT_GE(contentLevels.size(), 32u);
 
     const platform::Json seed = Seed();
     std::vector<std::string> seedStages;
@@ -65,8 +66,9 @@ TEST_F(ContentCatalogueTest, TheBackEndsSeedNamesTheShippedStagesLevelsAndPromoC
     std::vector<std::string> seedLevels;
     const platform::Json* seedLevelList = seed.Find("levels");
     ASSERT_TRUE(seedLevelList && seedLevelList->IsArray());
+    // A level is its id, or an object with the id and the level's coin boxes.
     for (const platform::Json& level : seedLevelList->Items())
-        seedLevels.push_back(level.AsString());
+        seedLevels.push_back(level.IsObject() ? level.Find("id")->AsString() : level.AsString());
     EXPECT_EQ(seedStages, contentStages);
     EXPECT_EQ(seedLevels, contentLevels);
 }

@@ -12,6 +12,7 @@
 #include "support/GameContent.h"
 #include "support/TempFolder.h"
 #include "tools/levels/LevelsCheck.h"
+#include "tools/levels/LevelsSeed.h"
 
 namespace Morvane::Tests {
 
@@ -188,6 +189,45 @@ TEST(LevelsCheckTest, TheSearchsRunnerFollowsTheGamesCharacterFrameByFrame)
     }
     EXPECT_LT(worst, 0.02f) << "frame " << at << ": the game at (" << game[at].x << ", " << game[at].y << "), the model at (" << model[at].x
                             << ", " << model[at].y << ")";
+}
+
+// A map saved in Tiled's XML form is refused with what to do about it.
+TEST(LevelsCheckTest, AMapInTiledsXmlFormIsRefusedWithWhatToDo)
+{
+    ContentCopy content;
+    std::filesystem::remove(content.Path() / "Levels" / "1-1.tmj");
+    content.Write("Levels/1-1.tmx", R"(<?xml version="1.0" encoding="UTF-8"?><map version="1.8"></map>)");
+    const auto report = LevelsCheck::Run(content.Path(), std::vector<std::string>{"1-1"});
+    ASSERT_EQ(report.Levels.size(), 1u);
+    EXPECT_NE(Joined(report.Levels.front().Problems).find("Level map 'Levels/1-1.tmx' is a Tiled XML map: save the map as JSON (.tmj)"),
+        std::string::npos)
+        << Joined(report.Levels.front().Problems);
+}
+
+// The back end's seed is made from the content: every level with its coin boxes and what each
+// pays; a seed that lacks a level, or pays another amount, disagrees with it.
+TEST(LevelsCheckTest, TheSeedIsMadeFromTheContentAndASeedThatDisagreesIsNamed)
+{
+    const auto made = Levels::LevelsSeed::Make(GameContentDir(), GameContentDir().parent_path() / "tools" / "devserver" / "seed" / "stages.json");
+    ASSERT_EQ(made.Problems, std::vector<std::string>{});
+    ASSERT_GE(made.Seed["levels"].size(), 32u);
+    EXPECT_EQ(made.Seed["levels"][0], nlohmann::json::parse(R"({"id": "1-1", "coin_boxes": [{"id": "C1", "amount": 5}]})"));
+    EXPECT_EQ(made.Seed["stages"].size(), 4u);
+    EXPECT_EQ(Levels::LevelsSeed::Compare(made.Seed, made.Seed, "seed.json"), std::vector<std::string>{});
+
+    nlohmann::json stale = made.Seed;
+    stale["levels"].erase(stale["levels"].size() - 1);
+    const auto lacking = Levels::LevelsSeed::Compare(stale, made.Seed, "seed.json");
+    ASSERT_EQ(lacking.size(), 1u);
+    EXPECT_NE(lacking.front().find("The back end's seed 'seed.json' has the levels 1-1, 1-2"), std::string::npos) << lacking.front();
+
+    nlohmann::json repriced = made.Seed;
+    repriced["levels"][2]["coin_boxes"][0]["amount"] = 50;
+    const auto paying = Levels::LevelsSeed::Compare(repriced, made.Seed, "seed.json");
+    ASSERT_EQ(paying.size(), 1u);
+    EXPECT_NE(paying.front().find("gives level 1-3 the coin boxes [{\"amount\":50,\"id\":\"C1\"}], its map [{\"amount\":5,\"id\":\"C1\"}]"),
+        std::string::npos)
+        << paying.front();
 }
 
 struct CatalogueCase {

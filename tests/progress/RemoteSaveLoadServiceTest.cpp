@@ -167,7 +167,7 @@ TEST_F(RemoteSaveLoadServiceTest, PicturesComeOneAtATimeStageCodesFirstAndAStage
     // The reference seed with stage-2's code taken away.
     Morvane::Tests::TempFolder seedFolder;
     {
-        std::ifstream original(SeedFolder() / "seed.json");
+        std::ifstream original(MORVANE_DEVSERVER_SEED);
         std::string seed(std::istreambuf_iterator<char>(original), {});
         const std::size_t park = seed.find("\"promocode\"", seed.find("\"stage-2\""));
         const std::size_t end = seed.find('}', park);

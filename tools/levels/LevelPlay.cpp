@@ -98,9 +98,9 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
     platform::Button* closePopup = run.Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
     platform::SceneObject* camera = run.Find("Main Camera");
     platform::SceneObject& character = run.Player()->Owner();
-    for (const auto* trigger : run.Map()->Owner().GetComponentsInChildren<Main::Services::EndLevelTrigger>(true))
-        if (const auto* marker = trigger->Owner().GetComponentInChildren<platform::SpriteRenderer>(true); marker && marker->GetSprite())
-            result.FinishMarkerX = marker->Owner().Position().x;
+    if (backdrop)
+        if (const platform::SpriteRenderer* gate = backdrop->FinishGate().Get(); gate && gate->GetSprite() && gate->Owner().IsActiveSelf())
+            result.FinishMarkerX = gate->Owner().Position().x;
 
     const auto checkBackdrop = [&] {
         if (!camera || !backdrop || result.BackdropGap)
@@ -110,13 +110,10 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
             result.BackdropGap = "the view from " + At(x - ViewWidth / 2) + " to " + At(x + ViewWidth / 2) + " shows bare sky from " + At(*bare)
                 + " (the character at " + At(character.Position().x) + ")";
     };
-    // The first view, before the run starts: the start image, when the level has one, is in it.
-    if (camera && backdrop && !backdrop->Segments().empty())
-        if (const platform::SpriteRenderer* first = backdrop->Segments().front().Get(); first && first->GetSprite()) {
-            const float width = ImageWidth(*first->GetSprite()) * first->Owner().LossyScale().x;
-            const float view = camera->Position().x - ViewWidth / 2;
-            result.StartImageShown = std::max(0.0f, first->Owner().Position().x + width / 2 - view);
-        }
+    // The first view, before the run starts: the start sign, when the stage has one, stands in it.
+    if (camera && backdrop)
+        if (const platform::SpriteRenderer* sign = backdrop->StartSign().Get(); sign && sign->GetSprite())
+            result.StartSignInView = std::fabs(sign->Owner().Position().x - camera->Position().x) < ViewWidth / 2;
     checkBackdrop();
 
     std::size_t next = 0;

@@ -25,8 +25,8 @@ struct LevelPlayResult {
     // Where the camera's view first showed sky that no backdrop image covers, up to the end's
     // time after the finish; nothing when the backdrop always covered it.
     std::optional<std::string> BackdropGap;
-    // On a stage's first level: how much of the start image the first view shows, in metres.
-    std::optional<float> StartImageShown;
+    // Whether the first view shows the start sign, when the stage has one.
+    std::optional<bool> StartSignInView;
     // Where the finish's marker is drawn, when the level draws one.
     std::optional<float> FinishMarkerX;
 };

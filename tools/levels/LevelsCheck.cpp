@@ -159,11 +159,8 @@ void JudgeLooks(LevelsCheck::Level& level, const RunnerModel::Course& course)
     const LevelPlayResult& play = level.Play;
     if (play.BackdropGap)
         report("the backdrop leaves the view bare: " + *play.BackdropGap);
-    // Where the view first stands the start image must show, or it is never seen.
-    constexpr float StartImageSeen = 4;
-    if (level.FirstOfStage && play.StartImageShown && *play.StartImageShown < StartImageSeen)
-        report("the first view shows " + Metres(*play.StartImageShown) + " of the stage's start image, under " + Metres(StartImageSeen) +
-            ": move the spawn point left");
+    if (play.StartSignInView && !*play.StartSignInView)
+        report("the first view does not show the start sign: move the spawn point");
     const float finish = (course.finish.left + course.finish.right) / 2;
     constexpr float MarkerDistance = 0.5f;
     if (!play.FinishMarkerX)

@@ -13,12 +13,16 @@
 
 #include "tools/levels/LevelsCheck.h"
 #include "tools/levels/LevelsSeed.h"
+#include "tools/levels/ObstacleShapes.h"
 
 namespace {
 
 int Check(const std::filesystem::path& content, const std::filesystem::path& seed, const std::filesystem::path& stages)
 {
     auto report = Morvane::Levels::LevelsCheck::Run(content);
+    // Every kind of hazard is drawn as its collider is.
+    for (const auto& problem : Morvane::Levels::ObstacleShapes::Problems(content))
+        report.Catalogue.push_back("hazard: " + problem);
     // The back end's seed agrees with the content it was made from.
     if (!seed.empty()) {
         const auto made = Morvane::Levels::LevelsSeed::Make(content, stages);
