@@ -121,7 +121,7 @@ TEST(SdlContentFilesTest, TheGamesContentReadsTheSameThroughTheSeamAsFromTheFold
     using namespace Source::Scripts;
     Infrastructure::AssetsProviding::AssetsProvider provider(throughSdl);
     const auto stages = provider.LoadAll<Configs::StageData>();
-    ASSERT_EQ(stages.size(), 3u);
+    ASSERT_EQ(stages.size(), 4u);
     EXPECT_EQ(stages[0]->Id, "stage-1");
     ASSERT_TRUE(stages[0]->LevelData);
     EXPECT_FALSE(stages[0]->LevelData->empty());

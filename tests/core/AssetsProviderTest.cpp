@@ -62,10 +62,11 @@ TEST(AssetsProviderTest, TheGameContentLoadsWholeWithStagesInPlayOrder)
     EXPECT_EQ(player->GroudCheckOffset, (platform::Vector2{-0.01f, -0.01f}));
 
     const auto stages = provider.LoadAll<Configs::StageData>();
-    ASSERT_EQ(stages.size(), 3u);
+    ASSERT_EQ(stages.size(), 4u);
     EXPECT_EQ(stages[0]->Id, "stage-1");
     EXPECT_EQ(stages[1]->Id, "stage-2");
     EXPECT_EQ(stages[2]->Id, "stage-3");
+    EXPECT_EQ(stages[3]->Id, "stage-4");
     for (const auto& stage : stages) {
         ASSERT_TRUE(stage->LevelData);
         EXPECT_FALSE(stage->LevelData->empty());

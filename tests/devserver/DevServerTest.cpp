@@ -88,7 +88,7 @@ TEST_F(DevServerTest, CompletingAStagePaysOnceAndAPromoCodeIsCollectedOnce)
     EXPECT_EQ(Post("/stages/stage-2/complete"), 200);
     EXPECT_EQ(GetJson("/profile")["coins"], 150);
     const json stages = GetJson("/stages")["stages"];
-    ASSERT_EQ(stages.size(), 3u);
+    ASSERT_EQ(stages.size(), 4u);
     EXPECT_EQ(stages[0]["in_game_id"], "stage-1");
     EXPECT_FALSE(stages[0]["passed"].get<bool>());
     EXPECT_TRUE(stages[1]["passed"].get<bool>());
@@ -244,7 +244,7 @@ TEST_F(DevServerFaultSwitchesTest, GarbageRedirectsAndPathPatternsAnswerAsSwitch
     for (const char* level : {"/levels/1-1", "/levels/1-2"})
         EXPECT_EQ(Put(level, LevelUpdate), 500) << level;
     EXPECT_EQ(GetJson("/levels"), json::parse(R"({"levels":[]})")) << "the pattern takes only what it begins";
-    EXPECT_EQ(GetJson("/stages")["stages"].size(), 3u) << "a slow path is still answered";
+    EXPECT_EQ(GetJson("/stages")["stages"].size(), 4u) << "a slow path is still answered";
 }
 
 TEST(DevServerFaultsTest, AFaultSwitchWithoutItsTargetIsRefused)

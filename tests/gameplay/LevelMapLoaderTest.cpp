@@ -238,7 +238,8 @@ TEST(LevelMapLoaderTest, EveryContentLevelHasAMapThatBuilds)
             EXPECT_GT(definition->CoinsCount(), 0);
             EXPECT_EQ(map->LivesBoxes().size(), 1u) << level->Map;
             EXPECT_EQ(map->CoinsBoxes().size(), 1u) << level->Map;
-            EXPECT_EQ(map->MagnetBonuses().size(), 1u) << level->Map;
+            // Magnets are the last stage's idea: a level holds one, or none.
+            EXPECT_LE(map->MagnetBonuses().size(), 1u) << level->Map;
             EXPECT_TRUE(map->PromoCodeBox());
             root.Destroy();
         }

@@ -228,11 +228,11 @@ protected:
 
 TEST_F(PromoLevelTest, OnlyTheLevelThatHoldsTheStagesCodeShowsItsBox)
 {
-    for (const char* levelId : {"1-1", "1-6"}) {
+    for (const char* levelId : {"1-1", "1-8"}) {
         SCOPED_TRACE(levelId);
         Start();
         Open(levelId);
-        const bool holds = std::string(levelId) == "1-6";
+        const bool holds = std::string(levelId) == "1-8";
         EXPECT_EQ(Box().Owner().IsActiveSelf(), holds);
         if (holds) {
             EXPECT_EQ(Box().PromoCode, code);
@@ -244,7 +244,7 @@ TEST_F(PromoLevelTest, OnlyTheLevelThatHoldsTheStagesCodeShowsItsBox)
 TEST_F(PromoLevelTest, TouchingTheBoxCollectsTheCodeFreezesAtOnceShowsItLaterAndPlayGoesOnOnlyAfterItCloses)
 {
     Start();
-    Open("1-6");
+    Open("1-8");
     Tap();
     // Past the level's last obstacle, a little before the box, on the ground.
     const platform::Vector3 box = Box().Owner().Position();
@@ -292,7 +292,7 @@ TEST_F(PromoLevelTest, LeavingWhileTheCodeWaitsForItsPopupOpensNoPausePanel)
         SCOPED_TRACE(way == Way::Back ? "Back" : way == Way::PauseButton ? "the pause button" : "the application left");
         progress->CollectedPromoCodes = nullptr;
         Start();
-        Open("1-6");
+        Open("1-8");
         Tap();
         const platform::Vector3 box = Box().Owner().Position();
         PlayerObject().SetPosition({box.x - 1.5f, PlayerObject().Position().y, 0});

@@ -13,7 +13,9 @@
 #include "gameplay/Pickups/ICoinsCollectService.h"
 #include "progress/LocalSaveLoadService.h"
 #include "support/LastChoiceRandom.h"
-#include "tools/levels/ScriptedPlayer.h"
+#include "core/Configs/PlayerData.h"
+#include "tools/levels/RunnerModel.h"
+#include "tools/levels/TapSearch.h"
 
 using namespace Source::Scripts;
 
@@ -34,7 +36,7 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
     progress->StagesSettings = MakeArray<std::shared_ptr<Progress::StageSettings>>({settings});
     progress->Balance = 40;
     auto levels = MakeArray<std::shared_ptr<Progress::LevelProgressData>>();
-    for (const char* level : {"1-1", "1-2", "1-3", "1-4", "1-5"}) {
+    for (const char* level : {"1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7"}) {
         auto entry = Progress::LevelProgressData::New(level, "stage-1");
         entry->WithCoinsCollected(*Main::Levels::LevelMapLoader::CoinsOnMap(engine.Resources(), std::string("Levels/") + level))
             ->WithAttemptsUsed(2)
@@ -42,10 +44,10 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
         levels->push_back(entry);
     }
     progress->LevelsProgressData = levels;
-    progress->LastOpenedLevelId = "1-6";
+    progress->LastOpenedLevelId = "1-8";
     engine.SetRandom(std::make_shared<LastChoiceRandom>());
     Start();
-    Open("1-6");
+    Open("1-8");
 
     auto& services = Infrastructure::Services::Container();
     const auto endLevel = services.Single<Main::Services::IEndLevelService>();
@@ -61,26 +63,44 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
         return static_cast<std::int32_t>(std::ranges::count_if(coins, [](const auto& coin) { return !coin->Owner().IsActiveSelf(); }));
     };
     ASSERT_EQ(coinsHidden(), 0);
-    Levels::ScriptedPlayer player(*run.Map());
-    ASSERT_GE(player.HazardCount(), 4u) << "three rocks and a gap";
+    // The taps that win the level, as the level validator finds them on the runner's motion.
+    std::string error;
+    const auto definition = Main::Levels::LevelMapLoader::Load(engine.Resources(), "Levels/1-8", &error);
+    ASSERT_TRUE(definition) << error;
+    const auto tuning = engine.Resources().Load<Configs::PlayerData>("Configs/PlayerData");
+    ASSERT_TRUE(tuning);
+    const Levels::RunnerModel model(Levels::RunnerModel::Course::From(*definition), Levels::RunnerModel::Tuning::From(*tuning, -9.81f));
+    const auto search = Levels::TapSearch(model).Run();
+    ASSERT_TRUE(search.winnable);
+    ASSERT_GE(search.taps.size(), 4u) << "rocks and gaps";
     auto& popup = *run.Find("LevelScreens/Popups/PromoCodeInfoPopup");
     auto& closePopup = *run.Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
 
     Tap();
     int popupsClosed = 0;
-    for (int frame = 0; frame < 60 * 90 && ends.empty(); ++frame) {
+    std::size_t next = 0;
+    // The run's own frames, those the character moves in: the promo code's popup and the
+    // countdown after it stop the run.
+    int own = 0;
+    for (int frame = 0; frame < 60 * 120 && ends.empty(); ++frame) {
         if (popup.IsActiveSelf()) {
-            Press(closePopup);
+            // Closed as the validator's play closes it, in frames the stopped run does not count.
+            backend.Tap(closePopup.Bounds().Center());
+            Frames(2);
             ++popupsClosed;
-            continue;
         }
-        if (player.ShouldJump(PlayerObject().Position().x, jump->IsGrounded()))
+        if (next < search.taps.size() && search.taps[next].chosen == own) {
             backend.Tap({960, 600});
+            ++next;
+        }
+        const float before = PlayerObject().Position().x;
         Frames(1);
+        if (PlayerObject().Position().x != before)
+            ++own;
     }
-    ASSERT_EQ(ends, std::vector<Main::Levels::LevelResult>{Main::Levels::LevelResult::Win});
+    ASSERT_EQ(ends, std::vector<Main::Levels::LevelResult>{Main::Levels::LevelResult::Win}) << "at x = " << PlayerObject().Position().x << " after " << own << " frames, " << attemptsSpent << " attempts lost, " << next << " taps";
     EXPECT_EQ(attemptsSpent, 0) << "every obstacle was jumped";
-    EXPECT_EQ(player.Jumps(), player.HazardCount());
+    EXPECT_EQ(next, search.taps.size()) << "every tap was made";
     EXPECT_EQ(popupsClosed, 1);
     // Coins still in flight to the character land; then what the character touched is gone.
     Seconds(1);
@@ -100,7 +120,7 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
     EXPECT_EQ(saved->Balance, run.balance->Balance());
     EXPECT_EQ(saved->Lives, 3);
     EXPECT_EQ(saved->LastOpenedLevelId, "2-1") << "the stage is complete: the next one opens";
-    const auto level = saved->GetLevelProgressById("1-6");
+    const auto level = saved->GetLevelProgressById("1-8");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->IsPassed, true);
     EXPECT_EQ(level->Attempts, 1);

@@ -68,7 +68,7 @@ TEST_F(RemoteSaveLoadServiceTest, AFirstLaunchStartsAfreshYetGetsTheStagesAndThe
     EXPECT_TRUE(record->CompletedStagesIds->empty()) << "completed stages are never loaded";
 
     ASSERT_TRUE(record->StagesSettings);
-    ASSERT_EQ(record->StagesSettings->size(), 3u);
+    ASSERT_EQ(record->StagesSettings->size(), 4u);
     const auto& first = *record->StagesSettings->at(0);
     EXPECT_EQ(first.StageId, "stage-1");
     EXPECT_TRUE(first.IsPassed);
@@ -188,7 +188,7 @@ TEST_F(RemoteSaveLoadServiceTest, PicturesComeOneAtATimeStageCodesFirstAndAStage
     LogCapture log;
     const auto record = Wait(Store(backEnd)->LoadProgress());
     ASSERT_TRUE(record->StagesSettings);
-    ASSERT_EQ(record->StagesSettings->size(), 3u);
+    ASSERT_EQ(record->StagesSettings->size(), 4u);
     EXPECT_EQ(record->StagesSettings->at(1)->PromoCode, nullptr);
     ASSERT_TRUE(record->StagesSettings->at(2)->PromoCode);
     EXPECT_EQ(record->StagesSettings->at(2)->PromoCode->Image, nullptr) << "a picture that cannot be had leaves the code without one";
@@ -200,7 +200,7 @@ TEST_F(RemoteSaveLoadServiceTest, PicturesComeOneAtATimeStageCodesFirstAndAStage
     std::vector<std::string> fetched;
     for (const auto& request : pictures.Requests())
         fetched.push_back(request.path);
-    EXPECT_EQ(fetched, (std::vector<std::string>{"/images/promo-city.png", "/images/promo-night.png", "/images/promo-night.png",
+    EXPECT_EQ(fetched, (std::vector<std::string>{"/images/promo-city.png", "/images/promo-night.png", "/images/promo-harbour.png", "/images/promo-night.png",
                            "/images/promo-city.png"}));
     EXPECT_EQ(log.Errors().size(), 2u) << "one line for each failed picture";
 }
@@ -219,7 +219,7 @@ TEST_F(RemoteSaveLoadServiceTest, AnUnreadableProfileGivesTheDefaultRecordWithTh
     EXPECT_EQ(record->Balance, 0);
     EXPECT_EQ(record->LastLifeSpentAt, clock->UtcNow());
     ASSERT_TRUE(record->StagesSettings);
-    EXPECT_EQ(record->StagesSettings->size(), 3u);
+    EXPECT_EQ(record->StagesSettings->size(), 4u);
 
     auto offline = Store(Provider(Morvane::Tests::UnreachableBackEnd, "t"));
     const auto unreachable = Wait(offline->LoadProgress());

@@ -119,31 +119,35 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
     std::size_t next = 0;
     const int maxFrames = static_cast<int>(MaxSeconds * 60);
     int frame = 0;
+    // The run's own frames, those the character moves in: the promo code's popup and the
+    // countdown after it stop the run, and a tap's frame counts from the run's start.
+    int own = 0;
     int afterEnd = -1;
     for (; frame < maxFrames && attemptsLost == 0; ++frame) {
         if (popup && closePopup && popup->IsActiveSelf()) {
-            // The promo code's popup pauses the run; closing it goes on where it stopped.
             backend.Tap(closePopup->Bounds().Center());
             backend.RunFrames(2);
         }
-        // The run's own frames count from the one after the starting tap, when it moves.
-        const int own = frame - 1;
-        const bool tap = frame == 0 || (next < taps.size() && taps[next] == own);
+        const bool tap = frame == 0 || (next < taps.size() && taps[next] == own && ends.empty());
         if (tap && frame != 0)
             ++next;
         if (tap)
             backend.Tap({960, 600});
+        const float before = character.Position().x;
         backend.RunFrames(1);
-        if (ends.empty() && frame > 0)
+        const bool moved = character.Position().x != before;
+        if (ends.empty() && moved) {
             result.Path.push_back({character.Position().x, character.Position().y});
+            ++own;
+        }
         checkBackdrop();
         if (!ends.empty() && afterEnd < 0) {
             afterEnd = 0;
-            result.Frames = frame;
+            result.Frames = own;
         }
         if (afterEnd >= 0 && ++afterEnd > static_cast<int>(AfterFinishSeconds * 60))
             break;
-        while (next < taps.size() && taps[next] <= own)
+        while (next < taps.size() && taps[next] < own)
             ++next;
     }
     if (result.Frames == 0)
