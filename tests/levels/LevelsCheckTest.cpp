@@ -155,10 +155,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, LevelsCheckMutationTest,
     ::testing::Values(LevelCase{"RockOf1_7m", MapMaker().Rock(16, 1.7f), ""}, LevelCase{"RockOf1_8m", MapMaker().Rock(16, 1.8f), ""},
         LevelCase{"GapOf3_5m", MapMaker().Gap(16, 3.5f), ""},
         LevelCase{"TallRockOf3mAfterADoubleJump", MapMaker().DoubleJump(11).Rock(16, 3.0f), ""},
-        LevelCase{"PitOf2_9m3mAfterARock", MapMaker().Rock(16, 1.0f).Gap(19, 2.9f), "ms of the landing before it, under 250 ms"},
+        // Running off a pit's edge leaves the jump unused: a tap in the air clears 2.9 m.
+        LevelCase{"PitOf2_9m3mAfterARock", MapMaker().Rock(16, 1.0f).Gap(19, 2.9f), ""},
+        LevelCase{"TapTooSoonAfterLanding", MapMaker().Rock(16, 1.0f).Rock(19, 1.0f),
+            "the tap at x = 17.7 m (15.7 m into the run) must come within 150 ms of the landing before it, under 250 ms"},
         LevelCase{"CoinOutOfReach", MapMaker().Rock(16, 1.0f).Coin(20, 6, "high coin"), " at x = 20.0 m, y = 3.0 m lies on no winning run"},
-        LevelCase{"WindowUnder150ms", MapMaker().Rock(16, 1.95f), "ms, under 150 ms"},
-        LevelCase{"NoWayPast", MapMaker().Gap(16, 4.2f), "no sequence of taps wins the level: the furthest any run gets is at x = "}),
+        LevelCase{"WindowUnder150ms", MapMaker().Rock(16, 1.0f).Rock(18.5f, 1.0f), "the tap at x = 17.4 m (15.4 m into the run) has a window of 83 ms, under 150 ms"},
+        LevelCase{"NoWayPast", MapMaker().Gap(16, 6.0f),
+            "no sequence of taps wins the level: the furthest any run gets is at x = 21.6 m (19.6 m into the run), stopped by obstacle 4 'pit'"}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 // The search runs on a model of the character's motion; the game itself, played with the taps
