@@ -132,8 +132,8 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             renderer->SetSprite(_sprites.Dust);
             break;
         case Kind::Confetti:
-            // Across the top of the view, drifting down and fluttering.
-            from = {view.x - 10 + 20 * Random01(), view.y + 5.6f + 1.5f * Random01()};
+            // Across the upper part of the view, drifting down and fluttering.
+            from = {view.x - 10 + 20 * Random01(), view.y + 2.0f + 3.4f * Random01()};
             particle.velocity = {(Random01() - 0.5f) * 2 * speed, -speed * Random01()};
             particle.flutter = 6 + 8 * Random01();
             particle.colour = ConfettiColours[static_cast<std::size_t>(i) % ConfettiColours.size()];
@@ -213,7 +213,8 @@ void LevelEffects::OnFrame()
         object.SetPosition({at.x + particle.velocity.x * dt, at.y + particle.velocity.y * dt, 0});
         const float left = 1 - particle.age / particle.life;
         const float size = std::max(0.05f, particle.size * (1 + particle.grow * particle.age));
-        const float flutter = particle.flutter > 0 ? std::cos(particle.flutter * particle.age) : 1;
+        // Confetti turns as it falls: its width swings between edge-on and full.
+        const float flutter = particle.flutter > 0 ? 0.15f + 0.85f * std::fabs(std::cos(particle.flutter * particle.age)) : 1;
         object.SetLocalScale({size * flutter, size, 1});
         platform::Color colour = particle.colour;
         // Eased out: full for most of the life, then gone.
