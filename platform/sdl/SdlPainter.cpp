@@ -67,6 +67,7 @@ void SdlPainter::FillRect(const Rect& rect, Color color, float alpha)
     const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(_renderer, &target);
     ++_counts.fills;
+    _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, rect.x, rect.y, rect.width, rect.height});
 }
 
 void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color color, float alpha, bool flipX, bool flipY, float visibleShare)
@@ -86,6 +87,7 @@ void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color colo
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(_renderer, texture, &source, &destination, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++_counts.sprites;
+    _counts.calls.push_back({DrawCall::Kind::Sprite, source.w, source.h, destination.x, destination.y, destination.w, destination.h});
 }
 
 bool SdlPainter::CoversCanvas(const Item& item)
@@ -120,6 +122,7 @@ void SdlPainter::PaintWorld(Engine& engine)
         const SDL_FRect canvas{0, 0, CanvasWidth, CanvasHeight};
         SDL_RenderFillRectF(_renderer, &canvas);
         ++_counts.fills;
+        _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, 0, 0, CanvasWidth, CanvasHeight});
     };
     if (!camera) {
         fillBackground();
@@ -199,15 +202,21 @@ void SdlPainter::PaintInterface(Engine& engine)
         } else if (const auto* label = dynamic_cast<const TextLabel*>(element)) {
             if (label->Text().empty() || Channel(label->GetColor().a * alpha) == 0)
                 continue;
-            _text.Draw(*label, alpha);
+            const Rect drawn = _text.Draw(*label, alpha);
+            if (drawn.width <= 0)
+                continue;
             ++_counts.texts;
+            _counts.calls.push_back(
+                {DrawCall::Kind::Text, static_cast<int>(drawn.width), static_cast<int>(drawn.height), drawn.x, drawn.y, drawn.width, drawn.height});
         }
     }
 }
 
 void SdlPainter::Paint(Engine& engine)
 {
-    _counts = {};
+    // Cleared, not freed: a frame allocates nothing once the list has grown to its size.
+    _counts.sprites = _counts.fills = _counts.texts = 0;
+    _counts.calls.clear();
     PaintWorld(engine);
     PaintInterface(engine);
 }
