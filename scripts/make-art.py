@@ -12,11 +12,12 @@ OUT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "content/Sprites")
 OUTLINE = "#2b1b3d"
 
 
-def svg(path, width, height, body, defs=""):
+def svg(path, width, height, body, defs="", scale=1):
+    """A picture drawn on a width x height page, made scale times its page's pixels."""
     path = OUT / path
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(width * scale)}" height="{f(height * scale)}" viewBox="0 0 {width} {height}">'
         f"<defs>{defs}</defs>{body}</svg>\n", encoding="utf-8")
 
 
@@ -212,31 +213,33 @@ def obstacles():
 
 
 def ground():
-    """A 240 x 240 tile of the ground, laid side by side along each ground piece: grass with a
-    light top line over soil in strata with stones; the pieces' ends show a dark inner wall."""
+    """A tile of the ground twice as wide as high, laid side by side along each ground piece (a
+    2.4 m high piece has tiles of 4.8 m): grass with a light top line over soil in strata with
+    stones; the pieces' ends show a dark inner wall. Drawn on a 480 x 240 page, made at half
+    that, since the ground covers a third of every frame and its texture is what is copied."""
     rnd = Random(7)
     stones = []
-    for _ in range(14):
-        x, y, r = rnd.range(10, 230), rnd.range(60, 225), rnd.range(6, 14)
+    for _ in range(26):
+        x, y, r = rnd.range(10, 470), rnd.range(60, 225), rnd.range(6, 14)
         tone = ("#b3875f", "#7d5234", "#a57a55")[rnd.next() % 3]
-        for dx in (-240, 0, 240):
-            if -r < x + dx < 240 + r:
+        for dx in (-480, 0, 480):
+            if -r < x + dx < 480 + r:
                 stones.append(f'<ellipse cx="{x + dx}" cy="{y}" rx="{r + 4}" ry="{r}" fill="{tone}"/>'
                               f'<ellipse cx="{x + dx - 3}" cy="{y - 3}" rx="{r // 2 + 1}" ry="{r // 3 + 1}" fill="#ffffff" opacity="0.25"/>')
-    blades = "".join(f'<path d="M{x} 22 l4 -10 l4 10 z" fill="#7fd45a"/>' for x in range(2, 240, 12))
-    body = ('<rect width="240" height="240" fill="url(#soil)"/>'
-         '<rect y="96" width="240" height="10" fill="#000000" opacity="0.08"/><rect y="168" width="240" height="12" fill="#000000" opacity="0.1"/>'
+    blades = "".join(f'<path d="M{x} 22 l4 -10 l4 10 z" fill="#7fd45a"/>' for x in range(2, 480, 12))
+    body = ('<rect width="480" height="240" fill="url(#soil)"/>'
+         '<rect y="96" width="480" height="10" fill="#000000" opacity="0.08"/><rect y="168" width="480" height="12" fill="#000000" opacity="0.1"/>'
          f'{"".join(stones)}'
-         '<rect y="0" width="240" height="26" fill="#5cb845"/><rect y="0" width="240" height="6" fill="#a9ea7d"/>'
-         f'{blades}<rect y="24" width="240" height="8" fill="#3d7d34"/><rect y="32" width="240" height="6" fill="#000000" opacity="0.15"/>')
-    svg("Level/ground.svg", 240, 240, body, gradient("soil", "#9a6640", "#6e4329"))
+         '<rect y="0" width="480" height="26" fill="#5cb845"/><rect y="0" width="480" height="6" fill="#a9ea7d"/>'
+         f'{blades}<rect y="24" width="480" height="8" fill="#3d7d34"/><rect y="32" width="480" height="6" fill="#000000" opacity="0.15"/>')
+    svg("Level/ground.svg", 480, 240, body, gradient("soil", "#9a6640", "#6e4329"), 0.5)
     # The ends of a piece: the same tile with the pit's dark inner wall on one side.
     wall = ('<rect x="{x}" y="30" width="26" height="210" fill="url(#wall)"/>'
             '<rect x="{x}" y="0" width="26" height="30" fill="#3d7d34"/>')
-    svg("Level/ground-end-left.svg", 240, 240, body + wall.format(x=0), gradient("soil", "#9a6640", "#6e4329")
-        + gradient("wall", "#2a1a14", "#5a3a26", horizontal=True))
-    svg("Level/ground-end-right.svg", 240, 240, body + wall.format(x=214), gradient("soil", "#9a6640", "#6e4329")
-        + gradient("wall", "#5a3a26", "#2a1a14", horizontal=True))
+    svg("Level/ground-end-left.svg", 480, 240, body + wall.format(x=0), gradient("soil", "#9a6640", "#6e4329")
+        + gradient("wall", "#2a1a14", "#5a3a26", horizontal=True), 0.5)
+    svg("Level/ground-end-right.svg", 480, 240, body + wall.format(x=454), gradient("soil", "#9a6640", "#6e4329")
+        + gradient("wall", "#5a3a26", "#2a1a14", horizontal=True), 0.5)
 
 
 def pickups():
