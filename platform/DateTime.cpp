@@ -221,10 +221,11 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text)
     const std::int64_t utcTicks = wallClock._ticks - offsetTicks;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
-    const DateTime local = DateTime(utcTicks, DateTimeKind::Utc).ToLocalTime();
-    if (local._ticks < 0 || local._ticks > MaxTicks)
+    const TimeSpan localOffset = LocalOffsetAtUtc(utcTicks);
+    const std::int64_t localTicks = utcTicks + localOffset.Ticks();
+    if (localTicks < 0 || localTicks > MaxTicks)
         return std::nullopt;
-    return local;
+    return DateTime(localTicks, localOffset);
 }
 
 std::string DateTime::ToGeneralString() const

@@ -98,7 +98,7 @@ BackEndCatchUp::BackEndCatchUp(std::shared_ptr<Remote::IRemoteDataProvider> remo
 {
 }
 
-platform::Task<BackEndCatchUp::Outcome> BackEndCatchUp::Send(std::shared_ptr<const PlayerProgressData> record) const
+platform::Task<BackEndCatchUp::Outcome> BackEndCatchUp::Send(std::shared_ptr<const PlayerProgressData> record, Lives lives) const
 {
     // Nothing of this object is touched after the first wait.
     const std::shared_ptr<Remote::IRemoteDataProvider> backEnd = _remoteDataProvider;
@@ -150,6 +150,10 @@ platform::Task<BackEndCatchUp::Outcome> BackEndCatchUp::Send(std::shared_ptr<con
     // The profile opens what either side has opened: another device may have gone further.
     Data::UserProfileRequest profileRequest = device.profile;
     profileRequest.LastOpenedLevelId = LevelsExtensions::GetLatestLevel({profileRequest.LastOpenedLevelId, profile->LastOpenedLevelId});
+    if (lives == Lives::BackEnd) {
+        profileRequest.Lives = profile->Lives;
+        profileRequest.LifeLostAt = profile->LifeLostAt;
+    }
     auto sendingProfile = backEnd->TryUpdateUserProfile(std::move(profileRequest));
     if (!co_await sendingProfile) {
         platform::Log::Error("Failed to update user profile");

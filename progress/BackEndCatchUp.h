@@ -31,9 +31,13 @@ public:
 
     explicit BackEndCatchUp(std::shared_ptr<Remote::IRemoteDataProvider> remoteDataProvider);
 
+    // Whose lives the profile keeps: the device's (the latest play), or the back end's when the
+    // record's lives are not the player's (an offline run on the placeholder).
+    enum class Lives { Device, BackEnd };
+
     // The record is read when the call begins. An answer that does not fit its record ends the
     // call with an error.
-    platform::Task<Outcome> Send(std::shared_ptr<const PlayerProgressData> record) const;
+    platform::Task<Outcome> Send(std::shared_ptr<const PlayerProgressData> record, Lives lives = Lives::Device) const;
 
 private:
     std::shared_ptr<Remote::IRemoteDataProvider> _remoteDataProvider;

@@ -81,6 +81,8 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
     // gets at the next start. A flag the device refuses leaves the play as much at risk as a file
     // it refuses.
     const bool flagWasSet = GetNeedSyncFlag(_userId);
+    if (!_backEndBehind)
+        _backEndBehind = flagWasSet;
     const bool flagStored = SetNeedSyncFlag(_userId, true);
     auto writing = _localSaveLoadService->Write(playerProgressData);
     const bool fileSaved = co_await writing == SaveStatus::Successful;
@@ -98,7 +100,7 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
     if (savedRemotely) {
         // A later save has written a newer file that the back end has not had yet: its own
         // ending decides the flag.
-        if (save == _savesMade && !_backEndBehind)
+        if (save == _savesMade && !_backEndBehind.value_or(true))
             SetNeedSyncFlag(_userId, false);
         if (!GetFirstSaveFlag(_userId))
             SetFirstSaveFlag(_userId);
@@ -121,7 +123,7 @@ platform::Task<bool> HybridSaveLoadService::SendToBackEnd(std::shared_ptr<Player
     bool saved = false;
     std::exception_ptr remoteError;
     try {
-        if (record && (_backEndBehind || HoldsUnreported(*record))) {
+        if (record && (_backEndBehind.value_or(true) || HoldsUnreported(*record))) {
             auto catchingUp = CatchUpBackEnd(record);
             saved = co_await catchingUp;
         } else {
@@ -140,10 +142,10 @@ platform::Task<bool> HybridSaveLoadService::SendToBackEnd(std::shared_ptr<Player
     co_return saved;
 }
 
-platform::Task<bool> HybridSaveLoadService::CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record)
+platform::Task<bool> HybridSaveLoadService::CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record, BackEndCatchUp::Lives lives)
 {
     auto self = shared_from_this();
-    auto sending = _catchUp.Send(record);
+    auto sending = _catchUp.Send(record, lives);
     const BackEndCatchUp::Outcome outcome = co_await sending;
     _stagesTheBackEndPassed.insert(outcome.passedStages.begin(), outcome.passedStages.end());
     _promoCodesTheBackEndHas.insert(outcome.collectedPromoCodes.begin(), outcome.collectedPromoCodes.end());
@@ -227,7 +229,7 @@ platform::Task<std::shared_ptr<PlayerProgressData>> HybridSaveLoadService::LoadA
             // has the player's own progress: the run's play joins it there, and the back end's
             // record, now holding both, is the player's.
             TakeBackEndIdentity(*localRecord, *remoteRecord);
-            auto catchingUp = CatchUpBackEnd(localRecord);
+            auto catchingUp = CatchUpBackEnd(localRecord, BackEndCatchUp::Lives::BackEnd);
             if (co_await catchingUp) {
                 auto reloading = _remoteSaveLoadService->LoadProgress();
                 auto joined = co_await reloading;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,7 +68,7 @@ private:
     // The back end's part of a save; true when it took the record.
     platform::Task<bool> SendToBackEnd(std::shared_ptr<PlayerProgressData> record);
     // Sends what the back end lacks; true when it has everything now.
-    platform::Task<bool> CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record);
+    platform::Task<bool> CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record, BackEndCatchUp::Lives lives = BackEndCatchUp::Lives::Device);
     // The stages and promo codes the back end is known to have, from a record it gave.
     void RememberBackEndHas(const PlayerProgressData& backEndRecord);
     // A completed stage or collected promo code the back end may not have heard of.
@@ -96,7 +97,8 @@ private:
     LoadStatus _loadStatus = LoadStatus::NotLoaded;
 
     // The back end may lack play the device holds; until a load says otherwise it may.
-    bool _backEndBehind = true;
+    // Unknown before the first load or save: the flag then says.
+    std::optional<bool> _backEndBehind;
     std::set<std::string> _stagesTheBackEndPassed;
     std::set<std::string> _promoCodesTheBackEndHas;
     // Saves made, and saves not ended yet.
