@@ -237,8 +237,9 @@ TEST_F(ProgressNeverLostTest, AStageRewardAndAPromoCodeEarnedOfflineReachTheBack
     ASSERT_TRUE(game.TapButton("Popups/RewardPopup/CloseButton"));
     SeeTheBalance();
     const auto offline = Progress();
-    ASSERT_TRUE(offline->CompletedStagesIds);
-    EXPECT_NE(std::ranges::find(*offline->CompletedStagesIds, *stage->Id), offline->CompletedStagesIds->end());
+    const auto completed = HeadlessGame::Container().Single<Services::IRuntimeCacheService>()->CompletedStagesIds();
+    ASSERT_TRUE(completed);
+    EXPECT_NE(std::ranges::find(*completed, *stage->Id), completed->end());
     ASSERT_TRUE(offline->CollectedPromoCodes);
     ASSERT_EQ(offline->CollectedPromoCodes->size(), 1u) << "the code of the stage's last level";
     const std::string code = offline->CollectedPromoCodes->front()->Id.value_or("");
