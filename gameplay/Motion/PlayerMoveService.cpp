@@ -20,7 +20,12 @@ PlayerMoveService::PlayerMoveService(Parameters parameters) : _parameters(std::m
         _isLevelStarted = false;
         HoldByGravity();
     });
-    _attemptSpent = _parameters.EndLevelService->AttemptSpent().Subscribe([this](std::int32_t) { HoldByGravity(); });
+    _attemptSpent = _parameters.EndLevelService->AttemptSpent().Subscribe([this](std::int32_t) {
+        HoldByGravity();
+        // A hit shakes the view for a moment.
+        if (auto* follow = _parameters.SmoothFollow.Get())
+            follow->Shake();
+    });
 }
 
 void PlayerMoveService::HoldByGravity()
@@ -61,6 +66,7 @@ void PlayerMoveService::Run()
             body->SetVelocity({_parameters.HorizontalMoveService->Velocity(), jump.Velocity()});
         if (auto* animator = CurrentAnimator()) {
             animator->SetBool(PlayerAnimationConstants::IsGrounded, jump.IsGrounded());
+            animator->SetBool(PlayerAnimationConstants::IsRising, !jump.IsGrounded() && jump.Velocity() > 0);
             // The double-jump animation plays at most once per airborne phase.
             if (jump.IsSecondJump() && !_isSecondJumpPlaying) {
                 _isSecondJumpPlaying = true;
