@@ -125,7 +125,11 @@ DateTime DateTime::ToLocalTime() const
     // text with its offset reads back.
     const std::int64_t utcTicks = ClampToCalendar(_ticks);
     const std::int64_t offset = LocalOffsetAtUtc(utcTicks).Ticks();
-    const std::int64_t instant = ClampToCalendar(utcTicks, offset < 0 ? -offset : 0, MaxTicks - (offset > 0 ? offset : 0));
+    // The text keeps an offset in whole minutes; a zone's old local mean time has seconds too,
+    // so then a minute stays clear of the ends for the text's rounding.
+    constexpr std::int64_t TicksPerMinute = 60 * TimeSpan::TicksPerSecond;
+    const std::int64_t slack = offset % TicksPerMinute != 0 ? TicksPerMinute : 0;
+    const std::int64_t instant = ClampToCalendar(utcTicks, (offset < 0 ? -offset : 0) + slack, MaxTicks - (offset > 0 ? offset : 0) - slack);
     return DateTime(instant + offset, TimeSpan(offset));
 }
 
