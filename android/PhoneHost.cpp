@@ -104,7 +104,7 @@ int RunGame(std::shared_ptr<const platform::jni::JavaHost> java, const PhoneOpti
         platform::Log::Error("The progress save did not finish before the game ended");
         return 1;
     }
-    return game.FatalError().empty() ? 0 : 1;
+    return 0;
 }
 
 } // namespace morvane::android

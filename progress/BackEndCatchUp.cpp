@@ -123,6 +123,7 @@ platform::Task<BackEndCatchUp::Outcome> BackEndCatchUp::Send(std::shared_ptr<con
     const auto codes = co_await readingCodes;
     if (!codes)
         co_return outcome;
+    outcome.backEndRead = true;
 
     std::map<std::string, const Data::LevelResponse*> backEndLevels;
     if (levels->Levels)

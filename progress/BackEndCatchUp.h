@@ -23,6 +23,8 @@ public:
     // end cannot take (a stage or code it does not know), so that they are not tried again.
     struct Outcome {
         Outcome() = default;
+        // The back end could be read, so both sides were compared.
+        bool backEndRead = false;
         // The back end has everything the device sent it.
         bool complete = false;
         std::set<std::string> passedStages;

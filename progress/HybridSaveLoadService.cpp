@@ -90,9 +90,12 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
     if (!fileSaved)
         SetNeedSyncFlag(_userId, flagWasSet);
 
-    // Then the back end, after the saves made before this one.
+    // Then the back end, after the saves made before this one. A save that had to wait may find
+    // the game further on (another level current, this record's entries replaced): it brings the
+    // back end up to the record as a whole, which never takes back what a later save sent.
+    const bool waited = !previousTurn.IsCompleted();
     co_await previousTurn;
-    auto sending = SendToBackEnd(playerProgressData);
+    auto sending = SendToBackEnd(playerProgressData, waited);
     const bool savedRemotely = co_await sending;
     endsTurn.turn.TrySetResult();
 
@@ -112,7 +115,7 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
     _saveStatus = outcome;
 }
 
-platform::Task<bool> HybridSaveLoadService::SendToBackEnd(std::shared_ptr<PlayerProgressData> record)
+platform::Task<bool> HybridSaveLoadService::SendToBackEnd(std::shared_ptr<PlayerProgressData> record, bool whole)
 {
     auto self = shared_from_this();
     // Values derived from the placeholder (its balance, its lives, the levels of an offline run)
@@ -120,17 +123,28 @@ platform::Task<bool> HybridSaveLoadService::SendToBackEnd(std::shared_ptr<Player
     // an online start gives the record its owner.
     if (record && IsPlaceholder(*record))
         co_return false;
-    bool saved = false;
     std::exception_ptr remoteError;
-    try {
-        if (record && (_backEndBehind.value_or(true) || HoldsUnreported(*record))) {
+    if (record && (whole || _backEndBehind.value_or(true) || HoldsUnreported(*record))) {
+        std::optional<BackEndCatchUp::Outcome> outcome;
+        try {
             auto catchingUp = CatchUpBackEnd(record);
-            saved = co_await catchingUp;
-        } else {
-            auto sending = _remoteSaveLoadService->SaveProgress(record);
-            co_await sending;
-            saved = _remoteSaveLoadService->GetSaveStatus() == SaveStatus::Successful;
+            outcome = co_await catchingUp;
+        } catch (...) {
+            remoteError = std::current_exception();
         }
+        if (remoteError)
+            LogError(remoteError);
+        if (outcome && outcome->backEndRead)
+            co_return outcome->complete;
+        // The back end cannot be read, so nothing can be compared: the play of this save still
+        // goes to it the ordinary way, and the catch-up waits for a later save or start.
+        remoteError = nullptr;
+    }
+    bool saved = false;
+    try {
+        auto sending = _remoteSaveLoadService->SaveProgress(record);
+        co_await sending;
+        saved = _remoteSaveLoadService->GetSaveStatus() == SaveStatus::Successful;
     } catch (...) {
         remoteError = std::current_exception();
     }
@@ -142,16 +156,16 @@ platform::Task<bool> HybridSaveLoadService::SendToBackEnd(std::shared_ptr<Player
     co_return saved;
 }
 
-platform::Task<bool> HybridSaveLoadService::CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record, BackEndCatchUp::Lives lives)
+platform::Task<BackEndCatchUp::Outcome> HybridSaveLoadService::CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record, BackEndCatchUp::Lives lives)
 {
     auto self = shared_from_this();
     auto sending = _catchUp.Send(record, lives);
     const BackEndCatchUp::Outcome outcome = co_await sending;
     _stagesTheBackEndPassed.insert(outcome.passedStages.begin(), outcome.passedStages.end());
     _promoCodesTheBackEndHas.insert(outcome.collectedPromoCodes.begin(), outcome.collectedPromoCodes.end());
-    if (outcome.complete)
-        _backEndBehind = false;
-    co_return outcome.complete;
+    // Anything short of all of it is for a later catch-up.
+    _backEndBehind = !outcome.complete;
+    co_return outcome;
 }
 
 platform::Task<std::shared_ptr<PlayerProgressData>> HybridSaveLoadService::LoadProgress()
@@ -230,7 +244,7 @@ platform::Task<std::shared_ptr<PlayerProgressData>> HybridSaveLoadService::LoadA
             // record, now holding both, is the player's.
             TakeBackEndIdentity(*localRecord, *remoteRecord);
             auto catchingUp = CatchUpBackEnd(localRecord, BackEndCatchUp::Lives::BackEnd);
-            if (co_await catchingUp) {
+            if ((co_await catchingUp).complete) {
                 auto reloading = _remoteSaveLoadService->LoadProgress();
                 auto joined = co_await reloading;
                 if (_remoteSaveLoadService->GetLoadStatus() == LoadStatus::Successful) {
@@ -283,7 +297,7 @@ platform::Task<std::shared_ptr<PlayerProgressData>> HybridSaveLoadService::LoadA
         bool caughtUp = false;
         try {
             auto catchingUp = CatchUpBackEnd(localRecord);
-            caughtUp = co_await catchingUp;
+            caughtUp = (co_await catchingUp).complete;
         } catch (...) {
             remoteError = std::current_exception();
         }

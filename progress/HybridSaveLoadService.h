@@ -65,10 +65,11 @@ private:
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadAndSyncProgress();
     // The back end's record taken whole, when the device has nothing to merge.
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadFromBackEndInstead(std::shared_ptr<PlayerProgressData> localRecord);
-    // The back end's part of a save; true when it took the record.
-    platform::Task<bool> SendToBackEnd(std::shared_ptr<PlayerProgressData> record);
-    // Sends what the back end lacks; true when it has everything now.
-    platform::Task<bool> CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record, BackEndCatchUp::Lives lives = BackEndCatchUp::Lives::Device);
+    // The back end's part of a save; true when it took the record. Whole: by a catch-up rather
+    // than the profile and the current level alone.
+    platform::Task<bool> SendToBackEnd(std::shared_ptr<PlayerProgressData> record, bool whole);
+    // Sends what the back end lacks, and remembers what it has.
+    platform::Task<BackEndCatchUp::Outcome> CatchUpBackEnd(std::shared_ptr<PlayerProgressData> record, BackEndCatchUp::Lives lives = BackEndCatchUp::Lives::Device);
     // The stages and promo codes the back end is known to have, from a record it gave.
     void RememberBackEndHas(const PlayerProgressData& backEndRecord);
     // A completed stage or collected promo code the back end may not have heard of.

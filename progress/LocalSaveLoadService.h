@@ -26,7 +26,7 @@ public:
     // The save above, completing with its own outcome (the status is the latest save's, and
     // saves may overlap).
     platform::Task<SaveStatus> Write(std::shared_ptr<PlayerProgressData> playerProgressData);
-    bool IsSaving() const override { return _writes.Pending() > 0; }
+    bool IsSaving() const override { return _writes.Pending() > 0 || _statuses->save == SaveStatus::InProgress; }
     // Completes at once, unless saves are still on their way: then after them. On any failure (no file, unreadable, not a record) the status is Failed
     // and the record is a placeholder: user "0000", phone "0000", 0 coins, 3 lives.
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadProgress() override;
