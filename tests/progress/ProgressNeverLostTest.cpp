@@ -316,13 +316,17 @@ TEST_F(ProgressNeverLostTest, AWinWhoseUpdateStallsIsKeptWhenTheGameEndsTwoSecon
 // times out.
 TEST_F(ProgressNeverLostTest, OverlappingSavesEndInOrderAndTheNewerRecordStays)
 {
+    // The next level's loss comes some four seconds after the win (the end screen's delay, the
+    // scene switch); the win's update outlasts that, and in the second case outlasts the client's
+    // wait too, ending after the loss's save was made.
     const struct {
         const char* name;
+        const char* updateMilliseconds;
         double requestTimeoutSeconds;
         bool firstTimesOut;
     } cases[] = {
-        {"the first save slow", 30, false},
-        {"the first save timing out", 1, true},
+        {"the first save slow", "6000", 30, false},
+        {"the first save timing out", "12000", 8, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +335,7 @@ TEST_F(ProgressNeverLostTest, OverlappingSavesEndInOrderAndTheNewerRecordStays)
         HeadlessGame run(device.Path());
         std::string token;
         {
-            DevServerProcess slow({"--fault-slow", Api + "/levels/1-1=2500"}, backEnd.Path().string());
+            DevServerProcess slow({"--fault-slow", Api + "/levels/1-1=" + c.updateMilliseconds}, backEnd.Path().string());
             token = slow.TokenFor(User);
             run.Start({.apiUrl = slow.BaseUrl(), .token = token, .caFile = "", .requestTimeoutSeconds = c.requestTimeoutSeconds});
             ASSERT_TRUE(run.RunUntilShown(1, 30));
@@ -343,7 +347,7 @@ TEST_F(ProgressNeverLostTest, OverlappingSavesEndInOrderAndTheNewerRecordStays)
             run.backend->Tap({960, 600});
             run.Frames(10);
             ASSERT_TRUE(run.game->IsSaving()) << "the win's save is still on its way";
-            run.Stop(30);
+            run.Stop(60);
             EXPECT_FALSE(run.game) << "stopped";
         }
         platform::MainThreadDispatcher dispatcher;
