@@ -31,6 +31,10 @@ public:
     // (empty identity, 3 lives). Never null when it completes.
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadProgress() override;
 
+    // The profile update a save sends for the record. A record that has opened no level opens the
+    // second level of the first stage; throws when that stage has fewer than two levels.
+    static Remote::Data::UserProfileRequest ProfileRequestOf(const PlayerProgressData& record);
+
 private:
     using LevelsArray = SharedArray<std::shared_ptr<LevelProgressData>>;
     using StagesArray = SharedArray<std::shared_ptr<StageSettings>>;
@@ -44,6 +48,9 @@ private:
     platform::Task<StagesArray> ParseStageSettings(SharedArray<std::shared_ptr<Remote::Data::StageResponse>> stagesResponseList);
     platform::Task<LevelsArray> LoadLevelsProgress(std::shared_ptr<Remote::Data::UserProfileResponse> userProfileResponse);
     platform::Task<std::shared_ptr<Menu::Data::PromoCodeData>> ToPromoCodeData(std::shared_ptr<Remote::Data::PromoCodeResponse> response);
+    // The codes in the order given, their pictures fetched a few at a time side by side.
+    platform::Task<std::vector<std::shared_ptr<Menu::Data::PromoCodeData>>> ToPromoCodesData(
+        std::vector<std::shared_ptr<Remote::Data::PromoCodeResponse>> responses);
 
     std::shared_ptr<Remote::IRemoteDataProvider> _remoteDataProvider;
     std::shared_ptr<const platform::IClock> _clock;

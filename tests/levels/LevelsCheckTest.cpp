@@ -212,7 +212,8 @@ TEST(LevelsCheckTest, AMapInTiledsXmlFormIsRefusedWithWhatToDo)
 // pays; a seed that lacks a level, or pays another amount, disagrees with it.
 TEST(LevelsCheckTest, TheSeedIsMadeFromTheContentAndASeedThatDisagreesIsNamed)
 {
-    const auto made = Levels::LevelsSeed::Make(GameContentDir(), GameContentDir().parent_path() / "tools" / "devserver" / "seed" / "stages.json");
+    const std::filesystem::path source(MORVANE_SOURCE_CONTENT_DIR);
+    const auto made = Levels::LevelsSeed::Make(source, source.parent_path() / "tools" / "devserver" / "seed" / "stages.json");
     ASSERT_EQ(made.Problems, std::vector<std::string>{});
     ASSERT_GE(made.Seed["levels"].size(), 32u);
     EXPECT_EQ(made.Seed["levels"][0], nlohmann::json::parse(R"({"id": "1-1", "coin_boxes": [{"id": "C1", "amount": 5}]})"));
