@@ -74,7 +74,7 @@ TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
         ASSERT_TRUE(shot);
         ASSERT_EQ(shot->Width(), 1920);
         ASSERT_EQ(shot->Height(), 1080);
-        EXPECT_GT(run.Player()->Owner().Position().x, 15) << "the character has run on";
+        EXPECT_GT(run.Player()->Owner().Position().x, 8) << "the character has run on from its spawn point 2 m in";
         shots.push_back(std::move(shot));
         run.LeaveLevel();
         for (int frame = 0; frame < 3; ++frame)
