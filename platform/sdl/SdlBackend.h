@@ -11,6 +11,7 @@
 #include "platform/ui/Rect.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/sdl/SdlLifeCycle.h"
+#include "platform/sdl/TouchFrames.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -71,7 +72,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlText> _text;
     std::unique_ptr<SdlPainter> _painter;
-    std::vector<Touch> _touches;
+    TouchFrames _touchFrames;
     std::map<long long, int> _fingerIds;
     bool _mouseDown = false;
     FramePacer _pacer;
