@@ -175,6 +175,14 @@ void SdlBackend::ToggleFullscreen()
         Log::Warning(std::string("The window cannot change to or from full screen: ") + SDL_GetError());
 }
 
+std::optional<SdlBackend::DrawnText> SdlBackend::TextOf(const TextLabel& label)
+{
+    const TextFit* fit = _text->Layout(label);
+    if (!fit)
+        return std::nullopt;
+    return DrawnText{_text->DrawnBounds(label), fit->fontSize, fit->fits};
+}
+
 bool SdlBackend::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 Rect SdlBackend::CanvasInWindow() const

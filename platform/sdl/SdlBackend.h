@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/sdl/SdlLifeCycle.h"
 #include "platform/sdl/TouchFrames.h"
@@ -56,6 +57,14 @@ public:
     std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
     bool IsFullscreen() const;
+    // Where a label's text is drawn on the canvas, at what size and whether it fits its box;
+    // nothing without a font or a text. For checks of the layouts.
+    struct DrawnText {
+        Rect bounds;
+        int fontSize = 0;
+        bool fits = false;
+    };
+    std::optional<DrawnText> TextOf(const TextLabel& label);
     // Where the canvas lies in the window's picture, in its pixels: the rest is the bars.
     Rect CanvasInWindow() const;
 
