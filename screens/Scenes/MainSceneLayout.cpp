@@ -57,9 +57,10 @@ constexpr Rect HealthTimerBounds{270, 24, 240, 64};
 constexpr Rect HelpButtonBounds{1620, 24, 120, 120};
 constexpr Rect PauseButtonBounds{1760, 24, 120, 120};
 constexpr Rect CountdownBounds{660, 290, 600, 400};
+constexpr Rect StartHintBounds{460, 760, 1000, 100};
+constexpr Rect QuestionBounds{560, 240, 800, 600};
 constexpr Rect PanelBounds{510, 150, 900, 780};
-// The sheet's picture has a band across its top for the title: 40 to 130 of its 600 pixels.
-constexpr Rect PanelTitleBounds{560, 215, 800, 90};
+constexpr Rect PanelTitleBounds = CanvasBuilder::HeaderBand(PanelBounds);
 constexpr Rect PanelTextBounds{590, 340, 740, 280};
 constexpr Rect PanelLeftButton{560, 770, 380, 120};
 constexpr Rect PanelRightButton{980, 770, 380, 120};
@@ -102,8 +103,10 @@ struct LevelButtons {
     platform::Button* PauseClose = nullptr;
     platform::Button* InfoOpen = nullptr;
     platform::Button* InfoClose = nullptr;
-    platform::Button* BackToMenu = nullptr;
+    platform::Button* AskToLeave = nullptr;
+    platform::Button* Leave = nullptr;
     platform::Button* EndingClose = nullptr;
+    SceneObject* StartHint = nullptr;
 };
 
 struct World {
@@ -156,6 +159,7 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
 
     buttons.InfoOpen = &build.CaptionedButton("HelpButton", "?", HelpButtonBounds, root, 64);
     buttons.PauseOpen = &build.CaptionedButton("PauseButton", "II", PauseButtonBounds, root, 56);
+    buttons.StartHint = &build.Label("StartHint", "Нажмите, чтобы начать", StartHintBounds, 72, Ink, root).Owner();
 
     // Hidden until a resume counts down.
     SceneObject& countdown = build.Object("Countdown", &screens);
@@ -191,7 +195,7 @@ Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, 
     build.Label("Title", "Пауза", PanelTitleBounds, 72, Accent, panel);
     LayOutSoundSwitch(build, SoundSwitchBounds, panel);
     buttons.PauseClose = &build.CaptionedButton("ResumeButton", "Продолжить", PanelMiddleButton, panel);
-    buttons.BackToMenu = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
+    buttons.AskToLeave = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
     auto& pause = panel.AddComponent<Panels::PausePanel>();
     panel.SetActive(false);
     return pause;
@@ -228,13 +232,16 @@ LevelScreenButtons ButtonsToBind(const LevelButtons& buttons)
         .InfoClose = buttons.InfoClose,
         .PauseOpen = buttons.PauseOpen,
         .PauseClose = buttons.PauseClose,
-        .BackToMenu = {buttons.BackToMenu},
+        .BackToMenu = {buttons.Leave},
         .EndingClose = buttons.EndingClose,
+        .AskToLeave = buttons.AskToLeave,
+        .Leave = buttons.Leave,
+        .StartHint = buttons.StartHint,
     };
 }
 // ------------------------------------------------------------------------------------------
 
-Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& screens)
+Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& screens, LevelButtons& buttons)
 {
     SceneObject& popups = build.Object("Popups", &screens);
     SceneObject& background = build.Object("PopupBackground", &popups);
@@ -243,9 +250,20 @@ Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& scre
 
     const PromoCodePopupLayout promoCode = LayOutPromoCodePopup(build, "Вы нашли промокод!", popups);
 
+    SceneObject& question = build.Object("LeaveLevelConfirmationPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", QuestionBounds, question);
+    build.Label("Title", "Выйти в меню?", CanvasBuilder::HeaderBand(QuestionBounds), 60, Accent, question);
+    build.Label("Text", "Забег прервётся: уровень будет проигран, и вы потеряете жизнь.", {600, 400, 720, 240}, 44, Ink, question);
+    buttons.Leave = &build.CaptionedButton("LeaveButton", "Выйти", {600, 690, 340, 120}, question);
+    auto& stay = build.CaptionedButton("StayButton", "Остаться", {980, 690, 340, 120}, question);
+    auto& questionPopup = question.AddComponent<Popups::LeaveLevelConfirmationPopup>();
+    question.SetActive(false);
+
     return build.Object("PopupsHub", &popups)
-        .AddComponent<Popups::MainScenePopupsHub>(
-            Popups::MainScenePopupsHub::Parts{.PopupBackground = &background, .PromoCodeInfoPopup = promoCode.Popup, .PopupCloseButtons = {promoCode.Close}});
+        .AddComponent<Popups::MainScenePopupsHub>(Popups::MainScenePopupsHub::Parts{.PopupBackground = &background,
+            .PromoCodeInfoPopup = promoCode.Popup,
+            .LeaveLevelConfirmationPopup = &questionPopup,
+            .PopupCloseButtons = {promoCode.Close, &stay}});
 }
 
 struct Failure {
@@ -286,7 +304,7 @@ void LayOutMainScene(platform::Scene& scene)
     auto& panelsHub = build.Object("PanelsHub", &panels)
                           .AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{
                               .EndLevelPanel = endLevel.Panel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
-    Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens);
+    Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens, buttons);
     const Failure failure = LayOutFailure(build);
     LevelScreenButtons toBind = ButtonsToBind(buttons);
     toBind.FailureBackToMenu = failure.BackToMenu;
