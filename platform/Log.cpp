@@ -1,13 +1,26 @@
 #include "platform/Log.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace platform {
 namespace {
 
+std::chrono::steady_clock::time_point ProcessStart()
+{
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
+// Taken as the program loads, so that the first line logged counts from the start too.
+[[maybe_unused]] const std::chrono::steady_clock::time_point startedAtLoad = ProcessStart();
+
+// A desktop's lines: milliseconds since the start, to line the log up with what was seen, and
+// the level.
 void WriteToStderr(LogLevel level, std::string_view message)
 {
-    std::cerr << (level == LogLevel::Error ? "[error] " : "[warning] ") << message << '\n';
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ProcessStart());
+    std::cerr << '[' << sinceStart.count() << " ms] " << (level == LogLevel::Error ? "[error] " : "[warning] ") << message << '\n';
 }
 
 Log::Sink& CurrentSink()
