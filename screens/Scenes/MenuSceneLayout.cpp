@@ -65,9 +65,11 @@ constexpr Rect ExitBounds{660, 880, 600, 110};
 constexpr Rect SoundSwitchBounds{1600, 30, 280, 90};
 constexpr Rect BoardBounds{1400, 380, 480, 640};
 constexpr Rect BoardTitleBounds{1400, 390, 480, 70};
-constexpr float BoardRowTop = 470;
-constexpr float BoardRowHeight = 48;
-constexpr float OwnEntryTop = 966;
+constexpr float BoardHeadingsTop = 458;
+constexpr float BoardRowTop = 492;
+constexpr float BoardRowHeight = 46;
+constexpr float OwnEntryTop = 960;
+constexpr Color OwnRowColour{0.18f, 0.5f, 0.93f, 0.22f};
 constexpr const char* Title = "Морвейн";
 constexpr const char* Subtitle = "Бегите, прыгайте и собирайте промокоды Morvane";
 
@@ -146,6 +148,12 @@ Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, c
         text.SetAlignment(alignment);
         return text;
     };
+    // Behind the row, shown when it is the player's own.
+    auto& highlight = row.CreateChild("Highlight").AddComponent<platform::Image>();
+    highlight.SetBounds({1405, top, 470, BoardRowHeight});
+    highlight.SetColor(OwnRowColour);
+    highlight.SetRaycastTarget(false);
+    highlight.Owner().SetActive(false);
     auto& image = row.CreateChild("Badge").AddComponent<platform::Image>();
     image.SetBounds({1420, top + 2, 44, 44});
     image.SetRaycastTarget(false);
@@ -157,6 +165,7 @@ Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, c
         .NickNameText = &label("NickName", {1480, top, 260, BoardRowHeight}, platform::TextAlignment::Left, 27),
         .CoinsText = &label("Coins", {1740, top, 80, BoardRowHeight}, platform::TextAlignment::Right),
         .EnergyText = &label("Energy", {1825, top, 45, BoardRowHeight}, platform::TextAlignment::Right),
+        .Highlight = &highlight.Owner(),
     });
 }
 
@@ -198,9 +207,14 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     SceneObject& board = build.Object("LeaderboardPanel", &root);
     build.Fill("Board", BoardColour, BoardBounds, board);
     build.Label("Title", "Рейтинг", BoardTitleBounds, 48, Accent, board);
+    // The columns: place, name with the levels played, coins, lives.
+    SceneObject& headings = build.Object("Headings", &board);
+    build.Label("Place", "№", {1410, BoardHeadingsTop, 66, 30}, 24, Dim, headings);
+    build.Label("Name", "Игрок (уровней)", {1480, BoardHeadingsTop, 250, 30}, 24, Dim, headings, platform::TextAlignment::Left);
+    build.Label("Coins", "Монеты", {1730, BoardHeadingsTop, 90, 30}, 24, Dim, headings, platform::TextAlignment::Right);
+    build.Label("Lives", "Жизни", {1822, BoardHeadingsTop, 52, 30}, 24, Dim, headings, platform::TextAlignment::Right);
     SceneObject& rows = build.Object("Rows", &board);
-    // The player's own entry below the board: the placeholder board does not fill it, so it
-    // stays hidden until the back end keeps a leaderboard.
+    // The player's own entry below the board, shown once the standings come.
     SceneObject& ownEntry = build.Object("OwnEntry", &board);
     Menu::PlayerLeaderboardView& own = LayOutLeaderboardRow(ownEntry, OwnEntryTop, LeaderboardBadges(build.Store()));
     ownEntry.SetActive(false);

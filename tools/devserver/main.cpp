@@ -47,7 +47,8 @@ int Serve(const devserver::ServeOptions& options)
     const std::string secret = devserver::LoadOrCreateSecret(options.secretFile);
     devserver::Store store(options.databasePath, devserver::Seed::Load(options.seedFile));
     const std::string address = listener.Address();
-    devserver::RegisterRoutes(listener.Routes(), store, secret, options.publicUrl.empty() ? address : options.publicUrl,
+    devserver::Leaderboard leaderboard(options.databasePath);
+    devserver::RegisterRoutes(listener.Routes(), store, leaderboard, secret, options.publicUrl.empty() ? address : options.publicUrl,
         options.faults, options.maxBodyBytes);
 
     // SIGINT and SIGTERM end the server cleanly: a thread waits for them and stops it.
