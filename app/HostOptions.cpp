@@ -83,7 +83,7 @@ const char* HostUsage()
     return "usage: morvane [--api-url URL] [--app-version TEXT] [--token TOKEN | --token-file FILE]\n"
            "               [--data-dir DIR] [--content DIR] [--font FILE] [--ca-file FILE]\n"
            "               [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--frame-rate -1|N]\n"
-           "               [--unpaced]\n";
+           "               [--unpaced] [--development]\n";
 }
 
 HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultContent, const std::string& defaultFont)
@@ -130,6 +130,8 @@ HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultCo
             options.frameRate = FrameRate(value());
         else if (option == "--unpaced")
             options.unpaced = true;
+        else if (option == "--development")
+            options.development = true;
         else if (option == "--window")
             ReadWindowSize(value(), options);
         else if (option == "--help" || option == "-h")

@@ -89,7 +89,7 @@ int Run(const HostOptions& options)
             });
 
     // Declared after the engine: the game's services go before the engine does.
-    Source::Scripts::Infrastructure::Game game(engine, {.ExtraCaFile = options.caFile, .Preferences = nullptr});
+    Source::Scripts::Infrastructure::Game game(engine, {.ExtraCaFile = options.caFile, .Preferences = nullptr, .DevelopmentRun = options.development});
     game.Start();
 
     // Without a display there is no vertical sync to follow: a headless host keeps 60 frames a

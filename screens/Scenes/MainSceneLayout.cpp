@@ -13,6 +13,11 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "remote/UrlOpenButton.h"
+#include "core/Services.h"
+#include "core/Services/IRuntimeCacheService.h"
+#include "gameplay/Levels/LevelMapLoader.h"
+#include "screens/Hacks/DevelopmentModeToggle.h"
+#include "screens/Hacks/SkipLevelButtons.h"
 #include "screens/Main/UI/AttemptsDisplay.h"
 #include "screens/Panels/EndingPanel.h"
 #include "screens/Panels/InfoPanel.h"
@@ -66,8 +71,12 @@ constexpr Rect PanelLeftButton{560, 770, 380, 120};
 constexpr Rect PanelRightButton{980, 770, 380, 120};
 constexpr Rect PanelMiddleButton{560, 480, 800, 120};
 constexpr Rect PanelLowerButton{560, 630, 800, 120};
-// The sound switch between the pause panel's title and its buttons.
+// The sound switch between the pause panel's title and its buttons; in a development run the
+// development-mode switch beside it and the buttons that end the level under the others.
 constexpr Rect SoundSwitchBounds{820, 350, 280, 90};
+constexpr Rect DevelopmentSoundSwitchBounds{600, 350, 280, 90};
+constexpr Rect DevelopmentModeBounds{960, 350, 380, 90};
+constexpr float SkipButtonsTop = 775;
 
 // The help pages, in reading order.
 const char* const HelpPages[] = {
@@ -188,12 +197,44 @@ Panels::InfoPanel& LayOutHelpPanel(const Builder& build, SceneObject& panels, Le
     return help;
 }
 
-Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, LevelButtons& buttons)
+// The developer tools: the development-mode switch, and the buttons that win the level with
+// every coin, win it without adding coins, or lose it.
+void LayOutDeveloperTools(const Builder& build, SceneObject& panel)
+{
+    SceneObject& tools = build.Object("DeveloperTools", &panel);
+    SceneObject& mode = build.Object("DevelopmentMode", &tools);
+    const float side = DevelopmentModeBounds.height;
+    auto& toggle = build.Element<platform::Toggle>("Toggle", {DevelopmentModeBounds.x, DevelopmentModeBounds.y, side, side}, mode);
+    build.Label("Caption", "Разработка", {DevelopmentModeBounds.x + side + 20, DevelopmentModeBounds.y, DevelopmentModeBounds.width - side - 20, side},
+        48, Ink, mode, platform::TextAlignment::Left);
+    mode.AddComponent<Hacks::DevelopmentModeToggle>(toggle);
+
+    auto& win = build.CaptionedButton("WinButton", "Победа", {560, SkipButtonsTop, 250, 110}, tools, 40);
+    auto& winWithoutCoins = build.CaptionedButton("WinWithoutCoinsButton", "Без монет", {835, SkipButtonsTop, 250, 110}, tools, 40);
+    auto& lose = build.CaptionedButton("LoseButton", "Проигрыш", {1110, SkipButtonsTop, 250, 110}, tools, 40);
+    tools.AddComponent<Hacks::SkipLevelButtons>(Hacks::SkipLevelButtons::Parts{
+        .WinLevelButton = &win,
+        .WinWithoutCoinsButton = &winWithoutCoins,
+        .LoseLevelButton = &lose,
+        // The coins of the map the run's cache handed to this scene.
+        .PlacedCoinsAmount = [&resources = build.Store()] {
+            auto& services = Infrastructure::Services::Container();
+            if (!services.IsRegistered<Services::IRuntimeCacheService>())
+                return 0;
+            const auto& data = services.Single<Services::IRuntimeCacheService>()->MainSceneData();
+            return data && data->LevelData ? Main::Levels::LevelMapLoader::CoinsOnMap(resources, data->LevelData->Map).value_or(0) : 0;
+        },
+    });
+}
+
+Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, LevelButtons& buttons, bool developmentTools)
 {
     SceneObject& panel = build.Object("PausePanel", &panels);
     build.Sheet(panel);
     build.Label("Title", "Пауза", PanelTitleBounds, 72, Accent, panel);
-    LayOutSoundSwitch(build, SoundSwitchBounds, panel);
+    LayOutSoundSwitch(build, developmentTools ? DevelopmentSoundSwitchBounds : SoundSwitchBounds, panel);
+    if (developmentTools)
+        LayOutDeveloperTools(build, panel);
     buttons.PauseClose = &build.CaptionedButton("ResumeButton", "Продолжить", PanelMiddleButton, panel);
     buttons.AskToLeave = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
     auto& pause = panel.AddComponent<Panels::PausePanel>();
@@ -287,7 +328,7 @@ Failure LayOutFailure(const Builder& build)
 
 } // namespace
 
-void LayOutMainScene(platform::Scene& scene)
+void LayOutMainScene(platform::Scene& scene, bool developmentTools)
 {
     const Builder build(scene);
     const World world = LayOutWorld(build);
@@ -298,8 +339,9 @@ void LayOutMainScene(platform::Scene& scene)
     const Hud hud = LayOutHud(build, screens, buttons);
     SceneObject& panels = build.Object("Panels", &screens);
     const EndLevelScreen endLevel = LayOutEndLevelScreen(scene, panels);
+    // The help over the pause panel: the level's "?" opens both.
+    Panels::PausePanel& pause = LayOutPausePanel(build, panels, buttons, developmentTools);
     Panels::InfoPanel& help = LayOutHelpPanel(build, panels, buttons);
-    Panels::PausePanel& pause = LayOutPausePanel(build, panels, buttons);
     Panels::EndingPanel& ending = LayOutEndingPanel(build, panels, buttons);
     auto& panelsHub = build.Object("PanelsHub", &panels)
                           .AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{

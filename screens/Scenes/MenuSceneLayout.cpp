@@ -65,7 +65,7 @@ constexpr Rect ExitBounds{660, 880, 600, 110};
 constexpr Rect SoundSwitchBounds{1600, 30, 280, 90};
 constexpr Rect BoardBounds{1400, 380, 480, 640};
 constexpr Rect BoardTitleBounds{1400, 390, 480, 70};
-constexpr float BoardHeadingsTop = 458;
+constexpr float BoardHeadingsTop = 462;
 constexpr float BoardRowTop = 492;
 constexpr float BoardRowHeight = 46;
 constexpr float OwnEntryTop = 960;
@@ -209,10 +209,10 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     build.Label("Title", "Рейтинг", BoardTitleBounds, 48, Accent, board);
     // The columns: place, name with the levels played, coins, lives.
     SceneObject& headings = build.Object("Headings", &board);
-    build.Label("Place", "№", {1410, BoardHeadingsTop, 66, 30}, 24, Dim, headings);
-    build.Label("Name", "Игрок (уровней)", {1480, BoardHeadingsTop, 250, 30}, 24, Dim, headings, platform::TextAlignment::Left);
-    build.Label("Coins", "Монеты", {1730, BoardHeadingsTop, 90, 30}, 24, Dim, headings, platform::TextAlignment::Right);
-    build.Label("Lives", "Жизни", {1822, BoardHeadingsTop, 52, 30}, 24, Dim, headings, platform::TextAlignment::Right);
+    build.Label("Place", "№", {1410, BoardHeadingsTop, 66, 28}, 24, Dim, headings);
+    build.Label("Name", "Игрок (уровней)", {1480, BoardHeadingsTop, 250, 28}, 24, Dim, headings, platform::TextAlignment::Left);
+    build.Label("Coins", "Монеты", {1730, BoardHeadingsTop, 90, 28}, 24, Dim, headings, platform::TextAlignment::Right);
+    build.Label("Lives", "Жизни", {1822, BoardHeadingsTop, 52, 28}, 24, Dim, headings, platform::TextAlignment::Right);
     SceneObject& rows = build.Object("Rows", &board);
     // The player's own entry below the board, shown once the standings come.
     SceneObject& ownEntry = build.Object("OwnEntry", &board);

@@ -86,8 +86,9 @@ private:
 
 class GameScreenshotsTest : public ::testing::Test {
 protected:
-    // Against the reference back end, or against an address where nothing answers.
-    explicit GameScreenshotsTest(bool backEndReachable = true)
+    // Against the reference back end, or against an address where nothing answers; a
+    // development run offers the developer tools.
+    explicit GameScreenshotsTest(bool backEndReachable = true, bool developmentRun = false) : game(engine, {.ExtraCaFile = "", .Preferences = nullptr, .DevelopmentRun = developmentRun})
     {
         platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(Remote::RemoteConstants::HostClass,
             std::map<std::string, std::string>{{"GetApiUrl", backEndReachable ? server.BaseUrl() : "http://127.0.0.1:9"}, {"GetAppVersion", "92"}, {"GetUserToken", server.TokenFor("player-1")}},
@@ -349,6 +350,7 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     shot = Shot("level-paused.png");
     const std::string pause = "LevelScreens/Panels/PausePanel/";
     EXPECT_GT(Covers(pause + "Title"), 0.03) << "the title";
+    EXPECT_EQ(Find(pause.substr(0, pause.size() - 1)).FindChild("DeveloperTools"), nullptr) << "a player's run has no developer tools";
     EXPECT_GT(Covers(pause + "SoundSwitch/Toggle"), 0.3) << "the sound switch";
     EXPECT_GT(Shows(pause + "SoundSwitch/Caption"), 300) << "its caption";
     for (const char* button : {"ResumeButton", "MenuButton"})
@@ -428,6 +430,8 @@ TEST_F(GameScreenshotsTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
     Frames(30);
     Check("level-running.png");
     Press("LevelScreens/Hud/HelpButton");
+    auto& nextPage = Find<platform::UiElement>("LevelScreens/Panels/InfoPanel/NextPage");
+    ASSERT_EQ(engine.Ui().HitTest(nextPage.Bounds().Center()), &nextPage) << "the help lies over the pause panel it opened";
     for (int page = 1; page <= 3; ++page) {
         Check("level-help-" + std::to_string(page) + ".png");
         Press("LevelScreens/Panels/InfoPanel/NextPage");
@@ -457,6 +461,34 @@ TEST_F(GameScreenshotsTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
     ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
     Frames(75);
     Check("end-of-level-loss.png");
+}
+
+class DevelopmentRunTest : public GameScreenshotsTest {
+protected:
+    DevelopmentRunTest() : GameScreenshotsTest(true, true) {}
+};
+
+// A development run: the pause panel offers the development-mode switch and the buttons that
+// end the level, laid out with the rest; the win button ends the run as a win.
+TEST_F(DevelopmentRunTest, ThePausePanelOffersTheDeveloperTools)
+{
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 1; })) << "the menu";
+    Frames(10);
+    Press("MainPanel/PlayButton");
+    Press("Panels/LevelsPanel/LevelButtons/LevelButton1");
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 2 && Infrastructure::Services::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    Frames(10);
+    finger.Tap({960, 600});
+    Frames(20);
+    Press("LevelScreens/Hud/PauseButton");
+    Check("level-paused-development.png");
+    const std::string tools = "LevelScreens/Panels/PausePanel/DeveloperTools/";
+    for (const char* button : {"WinButton", "WinWithoutCoinsButton", "LoseButton"})
+        EXPECT_GT(Covers(tools + button), 0.5) << button;
+    EXPECT_GT(Covers(tools + "DevelopmentMode/Toggle"), 0.3) << "the development-mode switch";
+    Press(tools + "WinButton");
+    ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
+    EXPECT_EQ(Find<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/Title").Text(), "Уровень пройден!");
 }
 
 class OfflineStartTest : public GameScreenshotsTest {
