@@ -25,12 +25,14 @@ struct HostOptions {
     bool unpaced = false;
     // A development run: the developer tools on the level's pause panel.
     bool development = false;
-    bool help = false;
+    bool help = false;    // --help: print the usage and end
+    bool version = false; // --version: print the version and end
 };
 
-// Reads the arguments; throws std::invalid_argument with the reason for a bad one, also for a
-// file or folder that the host would only find missing once the game runs.
+// Reads the arguments; throws std::invalid_argument with the reason for a bad one (a usage
+// error), also for a file or folder that the host would only find missing once the game runs.
 HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultContent, const std::string& defaultFont);
-const char* HostUsage();
+std::string HostUsage();
+const char* HostVersion();
 
 } // namespace morvane::host
