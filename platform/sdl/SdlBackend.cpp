@@ -183,6 +183,8 @@ std::optional<SdlBackend::DrawnText> SdlBackend::TextOf(const TextLabel& label)
     return DrawnText{_text->DrawnBounds(label), fit->fontSize, fit->fits};
 }
 
+DrawCounts SdlBackend::LastFrameDraws() const { return _painter ? _painter->LastFrameCounts() : DrawCounts{}; }
+
 bool SdlBackend::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 Rect SdlBackend::CanvasInWindow() const

@@ -11,6 +11,7 @@
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/engine/FramePacer.h"
+#include "platform/sdl/DrawCounts.h"
 #include "platform/sdl/SdlLifeCycle.h"
 #include "platform/sdl/TouchFrames.h"
 
@@ -65,6 +66,8 @@ public:
         bool fits = false;
     };
     std::optional<DrawnText> TextOf(const TextLabel& label);
+    // What the last frame drew (a benchmark draws the same list bare to compare).
+    DrawCounts LastFrameDraws() const;
     // Where the canvas lies in the window's picture, in its pixels: the rest is the bars.
     Rect CanvasInWindow() const;
 

@@ -109,11 +109,11 @@ Rect SdlText::DrawnBounds(const TextLabel& label)
     return drawn;
 }
 
-void SdlText::Draw(const TextLabel& label, float alpha)
+Rect SdlText::Draw(const TextLabel& label, float alpha)
 {
     const TextFit* fit = Layout(label);
     if (!fit)
-        return;
+        return {};
     const Color color = label.GetColor();
     const unsigned packed = static_cast<unsigned>(Channel(color.r)) << 16 | static_cast<unsigned>(Channel(color.g)) << 8 | Channel(color.b);
     for (std::size_t line = 0; line < fit->lines.size(); ++line) {
@@ -126,7 +126,7 @@ void SdlText::Draw(const TextLabel& label, float alpha)
         } else {
             TTF_Font* font = Font(fit->fontSize);
             if (!font)
-                return;
+                return {};
             SDL_Surface* surface
                 = TTF_RenderUTF8_Blended(font, fit->lines[line].c_str(), SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), 255});
             if (!surface)
@@ -148,6 +148,7 @@ void SdlText::Draw(const TextLabel& label, float alpha)
         SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
         SDL_RenderCopyF(_renderer, texture, nullptr, &target);
     }
+    return DrawnBounds(label);
 }
 
 } // namespace platform::sdl

@@ -24,7 +24,8 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool IsReady() const { return !_fontFile.empty(); }
-    void Draw(const TextLabel& label, float alpha);
+    // Returns where on the canvas the text went (nothing drawn: an empty rectangle).
+    Rect Draw(const TextLabel& label, float alpha);
     // How the label's text lies in its box, and where on the canvas it is drawn (nothing
     // without a font or a text).
     const TextFit* Layout(const TextLabel& label);

@@ -212,7 +212,8 @@ public:
                     Accept();
                 else if (fd == _wake)
                     TakeBackServed();
-                else if (const auto found = _connections.find(fd); found != _connections.end())
+                else if (const auto found = _connections.find(fd); found != _connections.end()
+                         && found->second->state != Connection::State::Serving) // a closed one's number, given again
                     Receive(found->second);
             }
             if (Clock::now() >= nextSweep) {

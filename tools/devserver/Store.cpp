@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace devserver {
 namespace {
@@ -241,13 +242,15 @@ void Store::PayCoinBoxes(Database& db, const std::string& userId, const std::str
 
 Profile Store::GetOrCreateProfile(const std::string& userId)
 {
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         {
             auto db = Read();
             auto& row = db->Cached("SELECT username, phone, coins, lives, life_lost_at, last_opened_level_id FROM users WHERE id = ?1");
             if (row.Bind(1, userId).Step())
                 return Profile{userId, row.Text(0), row.Text(1), row.Integer(2), row.Integer(3), row.OptionalText(4), row.Text(5)};
         }
+        if (attempt > 0)
+            throw std::runtime_error("the new player's profile cannot be read back");
         // A player's first request: their profile is made once, then read like any other.
         Write([&](Database& db) { EnsureUser(db, userId); });
     }
