@@ -220,15 +220,16 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text)
     std::int64_t offsetTicks = (offsetHours * 60LL + offsetMinutes) * 60 * TimeSpan::TicksPerSecond;
     if (negative)
         offsetTicks = -offsetTicks;
-    // Both the instant and its local wall-clock time must stay within the years 1 to 9999, or
-    // the value could not be written back as text.
+    // The instant must lie within the years 1 to 9999. Its wall-clock time here may not (a date
+    // at the calendar's end written in another zone): it then stays at the end, as a conversion
+    // does, rather than making the text, and a file holding it, unreadable in this zone.
     const std::int64_t utcTicks = wallClock._ticks - offsetTicks;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
     const TimeSpan localOffset = LocalOffsetAtUtc(utcTicks);
     const std::int64_t localTicks = utcTicks + localOffset.Ticks();
     if (localTicks < 0 || localTicks > MaxTicks)
-        return std::nullopt;
+        return DateTime(utcTicks, DateTimeKind::Utc).ToLocalTime();
     return DateTime(localTicks, localOffset);
 }
 
