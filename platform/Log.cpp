@@ -7,7 +7,7 @@ namespace {
 
 void WriteToStderr(LogLevel level, std::string_view message)
 {
-    std::cerr << (level == LogLevel::Error ? "[error] " : "[warning] ") << message << '\n';
+    std::cerr << (level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "[info] ") << message << '\n';
 }
 
 Log::Sink& CurrentSink()
@@ -17,6 +17,8 @@ Log::Sink& CurrentSink()
 }
 
 } // namespace
+
+void Log::Info(std::string_view message) { CurrentSink()(LogLevel::Info, message); }
 
 void Log::Error(std::string_view message) { CurrentSink()(LogLevel::Error, message); }
 

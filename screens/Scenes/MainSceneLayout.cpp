@@ -61,8 +61,6 @@ constexpr Rect PanelBounds{510, 150, 900, 780};
 // The sheet's picture has a band across its top for the title: 40 to 130 of its 600 pixels.
 constexpr Rect PanelTitleBounds{560, 215, 800, 90};
 constexpr Rect PanelTextBounds{590, 340, 740, 280};
-constexpr Rect PanelLeftButton{560, 770, 380, 120};
-constexpr Rect PanelRightButton{980, 770, 380, 120};
 constexpr Rect PanelMiddleButton{560, 480, 800, 120};
 constexpr Rect PanelLowerButton{560, 630, 800, 120};
 // The sound switch between the pause panel's title and its buttons.

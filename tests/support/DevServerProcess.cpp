@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/TargetCommand.h"
+
 extern char** environ;
 
 namespace Morvane::Tests {
@@ -23,8 +25,9 @@ struct Child {
     FILE* output;
 };
 
-Child Spawn(const std::vector<std::string>& command, bool withErrors = false)
+Child Spawn(const std::vector<std::string>& program, bool withErrors = false)
 {
+    const std::vector<std::string> command = TargetCommand(program);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         throw std::runtime_error("pipe failed");
