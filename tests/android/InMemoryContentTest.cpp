@@ -39,7 +39,9 @@ public:
     }
     std::vector<std::string> List(std::string_view folder) const override
     {
-        const std::string prefix = std::string(folder) + "/";
+        std::string prefix(folder);
+        if (!prefix.empty() && prefix.back() != '/')
+            prefix += '/';
         std::vector<std::string> names;
         for (const auto& [path, bytes] : _files) {
             if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos)
@@ -76,6 +78,8 @@ TEST(InMemoryContentTest, EveryShippedLevelIsBuiltFromContentOffTheFileSystem)
     platform::LogCapture log;
     auto store = std::make_shared<platform::ResourceStore>(ShippedContentInMemory());
     platform::Engine engine(platform::headless::Devices(), store);
+    engine.Scenes().Register(2, "MainScene", [](platform::Scene&) {});
+    engine.Scenes().LoadScene(2);
     Main::Levels::LevelsExtensions::UseContent(store);
 
     int built = 0;

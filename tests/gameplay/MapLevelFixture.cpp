@@ -16,7 +16,7 @@ namespace Morvane::Tests {
 using namespace Source::Scripts;
 using Infrastructure::Services;
 
-std::filesystem::path TestMapsDir() { return std::filesystem::path(__FILE__).parent_path() / "maps"; }
+std::filesystem::path TestMapsDir() { return std::filesystem::path(MORVANE_TESTS_DIR) / "gameplay" / "maps"; }
 
 MapLevelFixture::MapLevelFixture()
 {

@@ -137,7 +137,7 @@ protected:
 
     platform::MainThreadDispatcher dispatcher;
     std::shared_ptr<platform::ResourceStore> store =
-        std::make_shared<platform::ResourceStore>(std::filesystem::path(__FILE__).parent_path().parent_path() / "gameplay");
+        std::make_shared<platform::ResourceStore>(std::filesystem::path(MORVANE_TESTS_DIR) / "gameplay");
     std::shared_ptr<platform::headless::ManualClock> clock =
         std::make_shared<platform::headless::ManualClock>(DateTime::FromParts(2025, 3, 5, 12, 0, 0, platform::DateTimeKind::Utc));
     std::shared_ptr<FakeEndLevel> endLevel = std::make_shared<FakeEndLevel>();
