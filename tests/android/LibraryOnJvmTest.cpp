@@ -129,7 +129,7 @@ TEST(LibraryOnJvmTest, ANullOrUnusableAddressTakesTheStartUpsFailurePath)
         SCOPED_TRACE(c.address);
         Morvane::Tests::TempFolder dataHome;
         const Outcome outcome = RunLibrary(MORVANE_APP_CLASSES, dataHome.Path(), dataHome.Path() / "never",
-            std::string("-Dmorvane.test.runMillis=12000 '-Dmorvane.apiUrl=") + c.address + "' -Dmorvane.appVersion=1.7.2 -Dmorvane.token=" + token);
+            std::string("-Dmorvane.test.runMillis=8000 '-Dmorvane.apiUrl=") + c.address + "' -Dmorvane.appVersion=1.7.2 -Dmorvane.token=" + token);
 
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
         EXPECT_NE(outcome.output.find("game status 0"), std::string::npos) << outcome.output;
