@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "core/IService.h"
 #include "core/ServiceTable.h"
@@ -66,7 +67,7 @@ public:
             return;
         _runnables.Remove(typeid(TService));
         if (removed->disposable)
-            removed->disposable->Dispose();
+            Dispose(removed->disposable);
     }
 
     // Steps every runnable service once, in entry order. An error leaves at once: the services
@@ -74,11 +75,15 @@ public:
     void Run();
 
     // Disposes every disposable service (an object that is both runnable and disposable is
-    // disposed twice) and empties both tables, forgetting every position.
+    // disposed twice) and empties both tables, forgetting every position. A service whose
+    // Dispose unregisters itself is not disposed again from inside that call.
     void Clear();
 
 private:
     Services() = default;
+
+    // Disposes the object unless its own Dispose is what got here (it unregistered itself).
+    void Dispose(const std::shared_ptr<IDisposable>& disposable);
 
     struct Entry {
         std::shared_ptr<void> object; // points at the TService subobject
@@ -91,6 +96,8 @@ private:
 
     ServiceTable<Entry> _services;
     ServiceTable<RunnableEntry> _runnables;
+    // The objects whose Dispose is running, innermost last.
+    std::vector<const IDisposable*> _disposing;
 };
 
 } // namespace Source::Scripts::Infrastructure

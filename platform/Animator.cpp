@@ -1,5 +1,7 @@
 #include "platform/Animator.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 
 namespace platform {
@@ -58,7 +60,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromContent(const Json& 
         for (const auto& transition : items(list)) {
             Transition t{text(transition.Find("to")), {}};
             for (const auto& condition : items(transition.Find("when"))) {
-                if (const Json* trigger = condition.Find("trigger"))
+                if (const Json* after = condition.Find("after"); after && after->IsNumber())
+                    t.conditions.push_back({0, false, true, std::max(0.0, after->AsNumber())});
+                else if (const Json* trigger = condition.Find("trigger"))
                     t.conditions.push_back({Animator::StringToHash(text(trigger)), true, true});
                 else if (const Json* flag = condition.Find("bool")) {
                     const Json* is = condition.Find("is");
@@ -123,6 +127,11 @@ std::shared_ptr<Sprite> Animator::CurrentSprite() const
 bool Animator::Holds(const AnimatorController::Transition& transition) const
 {
     for (const auto& condition : transition.conditions) {
+        if (condition.afterSeconds >= 0) {
+            if (_stateTime < condition.afterSeconds)
+                return false;
+            continue;
+        }
         if (condition.isTrigger ? !IsTriggerSet(condition.parameter) : GetBool(condition.parameter) != condition.value)
             return false;
     }

@@ -31,6 +31,8 @@ enum class AnimatorParameterKind { Bool, Trigger };
 //    "states": [{"name": "Idle", "clip": "idle",
 //                "transitions": [{"to": "Run", "when": [{"bool": "IsRunning", "is": true}]}]}],
 //    "anyState": [{"to": "Death", "when": [{"trigger": "Death"}]}],
+// A condition {"after": 0.1} holds once the state has played that many seconds (a landing's
+// squash, then the run).
 //    "defaultState": "Idle"}
 class AnimatorController {
 public:
@@ -40,6 +42,7 @@ public:
         int parameter;
         bool isTrigger;
         bool value; // the bool's wanted value
+        double afterSeconds = -1; // when not negative, the state's time instead of a parameter
     };
     struct Transition {
         std::string to;

@@ -84,7 +84,18 @@ SceneObject& Engine::Build(Scene& scene, const Template& recipe, SceneObject* pa
     } else {
         scene.AddRoot(root);
     }
-    recipe.build(*root);
+    try {
+        recipe.build(*root);
+    } catch (...) {
+        // A recipe that failed halfway leaves nothing behind: none of it came to life, and what
+        // it started (a routine) goes with it.
+        root->TearDown();
+        if (root->_parent)
+            std::erase(root->_parent->_children, root);
+        else
+            root->_scene->RemoveRoot(*root);
+        throw;
+    }
     root->SetLive();
     root->RefreshActivation();
     return *root;
@@ -175,13 +186,12 @@ void Engine::RunFrameSteps(Scene& scene)
         }
         if (component._activatedInWalk == scene._frameStepWalk)
             continue;
-        CatchUnhandled([&] {
-            if (!component._started) {
-                component._started = true;
-                component.OnFirstFrame();
-            }
-            component.OnFrame();
-        });
+        // Apart, so that a first frame that fails still has its frame step.
+        if (!component._started) {
+            component._started = true;
+            CatchUnhandled([&] { component.OnFirstFrame(); });
+        }
+        CatchUnhandled([&] { component.OnFrame(); });
         withoutFrameStep = withoutFrameStep || component._hasNoFrameStep;
     }
     // A stale list is rebuilt before the next walk anyway. Otherwise every entry is alive (a

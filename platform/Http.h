@@ -12,8 +12,10 @@
 
 namespace platform {
 
-// The records of a transfer all have constructors: any of them may be written inline inside a
-// co_await (a test double's answer, a header list), where GCC 12 frees an aggregate twice.
+// The records of a transfer all have constructors, so a request or an answer may be written
+// inline inside a co_await (where GCC 12 frees an aggregate twice). A braced header list may not:
+// GCC 12 refuses any braced list inside a co_await ("array used as initializer"), so the headers
+// go into a local vector first and are moved into the request.
 struct HttpHeader {
     HttpHeader(std::string headerName, std::string headerValue) : name(std::move(headerName)), value(std::move(headerValue)) {}
     std::string name;
@@ -79,7 +81,8 @@ class HttpClient {
 public:
     // An address that is not absolute http(s) is refused with std::invalid_argument.
     explicit HttpClient(HttpClientSettings settings);
-    // Cancels the transfers in flight; their awaiters are freed.
+    // Cancels the transfers in flight, including those whose answer is already on its way to the
+    // main thread; their awaiters are freed, never resumed.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -126,6 +129,8 @@ private:
     std::unique_ptr<Worker> _worker;
     MainThreadDispatcher* _dispatcher = nullptr;
     bool _stopped = false;
+    // Lives exactly as long as the client; its transfers hold it weakly.
+    std::shared_ptr<const void> _lifetime = std::make_shared<char>();
     // Last, so it is unregistered before the worker goes.
     MainThreadDispatcher::ShutdownHook _shutdown;
 };

@@ -1,13 +1,27 @@
 #include "platform/Log.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace platform {
 namespace {
 
+std::chrono::steady_clock::time_point ProcessStart()
+{
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
+// Taken as the program loads, so that the first line logged counts from the start too.
+[[maybe_unused]] const std::chrono::steady_clock::time_point startedAtLoad = ProcessStart();
+
+// A desktop's lines: milliseconds since the start, to line the log up with what was seen, and
+// the level.
 void WriteToStderr(LogLevel level, std::string_view message)
 {
-    std::cerr << (level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "[info] ") << message << '\n';
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ProcessStart());
+    const char* tag = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "[info] ";
+    std::cerr << '[' << sinceStart.count() << " ms] " << tag << message << '\n';
 }
 
 Log::Sink& CurrentSink()

@@ -7,77 +7,96 @@
 #include "platform/Engine.h"
 
 namespace Source::Scripts::Main::Services {
+namespace {
 
-BackgroundScrollService::BackgroundScrollService(Parameters parameters)
-    : _parameters(std::move(parameters)), _middleIndex(_parameters.SpritesLoop.size() / 2)
+// The markers are drawn over every layer: the order after the last layer's.
+constexpr int MarkerOrder = 100;
+
+} // namespace
+
+BackgroundScrollService::BackgroundScrollService(Parameters parameters) : _parameters(std::move(parameters))
 {
-    const platform::SceneObject* container = _parameters.SegmentsContainer.Get();
-    _gap = {ImageWidth * (container ? container->LocalScale().x : 1.0f), 0, 0};
-    BuildLoopSegments();
-    if (_parameters.IsFirstLevelOnStage && !_segments.empty())
-        if (platform::SpriteRenderer* first = _segments.front().Get())
-            first->SetSprite(_parameters.StartSprite);
+    Build();
+    Run();
 }
 
-void BackgroundScrollService::BuildLoopSegments()
+float BackgroundScrollService::SpeedOfLayer(std::size_t layer) { return LayerSpeeds[std::min(layer, LayerSpeeds.size() - 1)]; }
+
+platform::Handle<platform::SpriteRenderer> BackgroundScrollService::AddPicture(const std::shared_ptr<platform::Sprite>& sprite, int order)
 {
     platform::SceneObject* container = _parameters.SegmentsContainer.Get();
-    if (!container || !_parameters.SegmentTemplate.build)
+    platform::SceneObject& picture = container->GetEngine().Instantiate(_parameters.SegmentTemplate, container);
+    platform::SpriteRenderer* renderer = picture.GetComponent<platform::SpriteRenderer>();
+    if (!renderer)
+        renderer = &picture.AddComponent<platform::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetOrderInLayer(order);
+    return Other::HandleOf(*renderer);
+}
+
+void BackgroundScrollService::Build()
+{
+    if (!_parameters.SegmentsContainer.Get() || !_parameters.SegmentTemplate.build || _parameters.Layers.empty())
         return;
-    for (std::size_t i = 0; i < _parameters.SpritesLoop.size(); ++i) {
-        platform::SceneObject& segment = container->GetEngine().Instantiate(_parameters.SegmentTemplate, container);
-        segment.SetPosition(BaseOffset + _gap * static_cast<float>(i));
-        platform::SpriteRenderer* renderer = segment.GetComponent<platform::SpriteRenderer>();
-        if (!renderer)
-            renderer = &segment.AddComponent<platform::SpriteRenderer>();
-        renderer->SetSprite(_parameters.SpritesLoop[i]);
-        _segments.push_back(Other::HandleOf(*renderer));
-    }
+    for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer)
+        for (std::size_t i = 0; i < SegmentsPerLayer; ++i)
+            _segments.push_back(AddPicture(_parameters.Layers[layer], static_cast<int>(layer)));
+    if (_parameters.StartSprite)
+        _startSign = AddPicture(_parameters.StartSprite, MarkerOrder);
+    if (_parameters.EndSprite)
+        _finishGate = AddPicture(_parameters.EndSprite, MarkerOrder);
+    PlaceMarkers();
+}
+
+void BackgroundScrollService::PlaceMarkers()
+{
+    const platform::SceneObject* spawn = _parameters.SpawnTransform.Get();
+    if (!spawn)
+        return;
+    const float ground = spawn->Position().y - SpawnAboveGround;
+    auto standOnGround = [&](const platform::Handle<platform::SpriteRenderer>& marker, float x) {
+        platform::SpriteRenderer* renderer = marker.Get();
+        if (!renderer || !renderer->GetSprite())
+            return;
+        const float height = renderer->GetSprite()->WorldSize().y * renderer->Owner().LocalScale().y;
+        renderer->Owner().SetPosition({x, ground - PostsBelowGround + height / 2, 0});
+    };
+    standOnGround(_startSign, spawn->Position().x - StartSignBehind);
+    if (const platform::SceneObject* end = _parameters.EndLevelTransform.Get())
+        standOnGround(_finishGate, end->Position().x);
+    else if (platform::SpriteRenderer* gate = _finishGate.Get())
+        gate->Owner().SetActive(false);
 }
 
 void BackgroundScrollService::Run()
 {
-    if (_segments.empty())
+    const platform::SceneObject* view = _parameters.ViewTransform.Get();
+    if (!view || _segments.empty())
         return;
-    const platform::SceneObject* player = _parameters.PlayerTransform.Get();
-    const platform::SpriteRenderer* middle = _segments[_middleIndex].Get();
-    if (player && middle && player->Position().x >= middle->Owner().Position().x)
-        ScrollOnce();
-}
-
-void BackgroundScrollService::ScrollOnce()
-{
-    if (_isEnded)
-        return;
-    platform::SpriteRenderer* moved = _segments.front().Get();
-    const platform::SpriteRenderer* last = _segments.back().Get();
-    if (!moved || !last)
-        return;
-    moved->Owner().SetPosition(last->Owner().Position() + _gap);
-    std::rotate(_segments.begin(), _segments.begin() + 1, _segments.end());
-    // The start image is shown once only.
-    if (moved->GetSprite() == _parameters.StartSprite && !_parameters.SpritesLoop.empty())
-        moved->SetSprite(_parameters.SpritesLoop.front());
-    // The end image goes on the segment after the one that lies within a segment's width of
-    // the finish line; from then on the row stays.
-    const platform::SceneObject* end = _parameters.EndLevelTransform.Get();
-    if (_parameters.IsLastLevelOnStage && end
-        && std::fabs(moved->Owner().Position().x - _gap.x - end->Position().x) <= _gap.x) {
-        _isEnded = true;
-        moved->SetSprite(_parameters.EndSprite);
+    const float viewX = view->Position().x;
+    for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer) {
+        // A layer that moves with a share s of the view's speed has scrolled by viewX * s past
+        // its picture; the first segment is the one that covers the view's left edge.
+        const float scrolled = viewX * SpeedOfLayer(layer);
+        const float first = std::floor((scrolled - ViewHalfWidth) / ImageWidth);
+        for (std::size_t i = 0; i < SegmentsPerLayer; ++i) {
+            platform::SpriteRenderer* segment = _segments[layer * SegmentsPerLayer + i].Get();
+            if (!segment)
+                continue;
+            const float left = viewX - scrolled + (first + static_cast<float>(i)) * ImageWidth;
+            const std::shared_ptr<platform::Sprite>& sprite = segment->GetSprite();
+            const float height = sprite ? sprite->WorldSize().y : 0;
+            segment->Owner().SetPosition({left + ImageWidth / 2, view->Position().y - ViewHalfHeight + height / 2, 0});
+        }
     }
 }
 
 void BackgroundScrollService::Reset()
 {
-    // The segments go whole: a segment is only its sprite, and a row rebuilt on every revive
-    // must not leave empty objects behind.
-    for (const auto& segment : _segments)
-        if (platform::SpriteRenderer* renderer = segment.Get())
-            renderer->Owner().Destroy();
-    _segments.clear();
-    _isEnded = false;
-    BuildLoopSegments();
+    // The rows stay: they are laid out from the view alone. The markers go back to their places
+    // (the spawn point may have moved).
+    PlaceMarkers();
+    Run();
 }
 
 } // namespace Source::Scripts::Main::Services

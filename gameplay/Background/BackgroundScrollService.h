@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -13,29 +14,42 @@
 
 namespace Source::Scripts::Main::Services {
 
-// One segment per looping image, side by side; when the character passes the middle one, the
-// leftmost moves to the right end, so a short row covers a level of any length. On the last
-// level of a stage the end image closes the row at the finish, and the row stops there. A
-// stage without looping images gets no row at all.
+// The stage's backdrop: its looping images are layers, far to near, each a row of segments
+// side by side that scrolls at its own share of the view's speed (the far one slowest), so
+// the scenery has depth. Every frame each row is laid out again around the view from the
+// view's x alone, which covers a level of any length, a revive's jump back and any width of
+// screen. The start image stands beside the spawn point and the end image, the finish gate,
+// over the finish line, both on the ground line of the start. A stage without looping images
+// gets no layers at all.
 class BackgroundScrollService final : public IBackgroundScrollService {
 public:
-    // The world position of the first segment and the width of an image, in world units: the
-    // stage images are 1920 pixels wide at 100 pixels a metre.
-    static constexpr platform::Vector3 BaseOffset{-6.5f, 0, 0};
+    // The stage images are 1920 pixels wide at 100 pixels a metre; layers stand on the view's
+    // bottom edge. A layer has enough segments for a view of 24 m (a 20:9 phone) plus one.
     static constexpr float ImageWidth = 19.2f;
+    static constexpr float ViewHalfHeight = 5.4f;
+    static constexpr float ViewHalfWidth = 12.0f;
+    static constexpr std::size_t SegmentsPerLayer = 3;
+    // How fast each layer moves with the view, far to near; layers past these move as the nearest.
+    static constexpr std::array<float, 3> LayerSpeeds{0.15f, 0.4f, 0.75f};
+    // The character's body is 1.2 m high: its spawn point is that half above the ground.
+    static constexpr float SpawnAboveGround = 0.6f;
+    // The start sign stands this far behind the spawn point.
+    static constexpr float StartSignBehind = 1.6f;
+    // The pictures' posts reach this far below their ground line (the ground hides them).
+    static constexpr float PostsBelowGround = 0.6f;
 
     struct Parameters {
         // A recipe whose root carries the segment's sprite renderer; kept, since a reset builds
-        // the row again.
+        // the rows again.
         platform::Template SegmentTemplate;
         platform::Handle<platform::SceneObject> SegmentsContainer;
-        platform::Handle<platform::SceneObject> PlayerTransform;
+        // The view the layers are laid out around (the camera).
+        platform::Handle<platform::SceneObject> ViewTransform;
+        platform::Handle<platform::SceneObject> SpawnTransform;
         platform::Handle<platform::SceneObject> EndLevelTransform;
         std::shared_ptr<platform::Sprite> StartSprite;
-        std::vector<std::shared_ptr<platform::Sprite>> SpritesLoop;
+        std::vector<std::shared_ptr<platform::Sprite>> Layers;
         std::shared_ptr<platform::Sprite> EndSprite;
-        bool IsFirstLevelOnStage;
-        bool IsLastLevelOnStage;
     };
 
     explicit BackgroundScrollService(Parameters parameters);
@@ -43,19 +57,22 @@ public:
     void Run() override;
     void Reset() override;
 
-    // The segments, left to right.
+    static float SpeedOfLayer(std::size_t layer);
+
+    // The segments of every layer, far to near, each layer's left to right after a Run.
     const std::vector<platform::Handle<platform::SpriteRenderer>>& Segments() const { return _segments; }
-    bool IsEnded() const { return _isEnded; }
+    const platform::Handle<platform::SpriteRenderer>& StartSign() const { return _startSign; }
+    const platform::Handle<platform::SpriteRenderer>& FinishGate() const { return _finishGate; }
 
 private:
-    void BuildLoopSegments();
-    void ScrollOnce();
+    void Build();
+    platform::Handle<platform::SpriteRenderer> AddPicture(const std::shared_ptr<platform::Sprite>& sprite, int order);
+    void PlaceMarkers();
 
     Parameters _parameters;
-    platform::Vector3 _gap;
-    std::size_t _middleIndex;
     std::vector<platform::Handle<platform::SpriteRenderer>> _segments;
-    bool _isEnded = false;
+    platform::Handle<platform::SpriteRenderer> _startSign;
+    platform::Handle<platform::SpriteRenderer> _finishGate;
 };
 
 } // namespace Source::Scripts::Main::Services

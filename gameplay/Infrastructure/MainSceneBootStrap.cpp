@@ -197,14 +197,13 @@ void MainSceneBootStrap::Assemble()
         registrations.Add<Bonuses::ICoinsPickRadiusAdjustService>(std::make_shared<Bonuses::CoinsPickRadiusAdjustService>(
             Bonuses::CoinsPickRadiusAdjustService::Parameters{
                 bonusService, startLevelService, endLevelService, playerData->MagnetBonusConfig, map.Coins()}));
-        const OptionalString& currentLevelId = runtimeCacheService->CurrentLevelId();
         const Level::EndLevelTrigger* endLevelTrigger = map.EndLevelTrigger();
+        const Main::Other::SmoothFollow* camera = _smoothFollow.Get();
         const auto backgroundScrollService = registrations.Add<Level::IBackgroundScrollService>(std::make_shared<Level::BackgroundScrollService>(
             Level::BackgroundScrollService::Parameters{_segmentTemplate, _backgroundContainerTransform,
-                playerObject.GetHandle(),
+                camera ? camera->Owner().GetHandle() : platform::Handle<platform::SceneObject>(), spawnPoint->GetHandle(),
                 endLevelTrigger ? endLevelTrigger->Owner().GetHandle() : platform::Handle<platform::SceneObject>(),
-                _mainSceneData->StartBackgroundSprite, _mainSceneData->BackgroundSpritesLoop, _mainSceneData->EndBackgroundSprite,
-                Levels::LevelsExtensions::IsFirstLevelOnStage(currentLevelId), Levels::LevelsExtensions::IsLastLevelOnStage(currentLevelId)}));
+                _mainSceneData->StartBackgroundSprite, _mainSceneData->BackgroundSpritesLoop, _mainSceneData->EndBackgroundSprite}));
         registrations.Add<Progress::IProgressWriteService>(std::make_shared<Progress::ProgressWriteService>(Progress::ProgressWriteService::Parameters{
             endLevelService, saveLoadService, runtimeCacheService, balanceService, healthService, coinsCollectService,
             engine.SharedResources(), std::make_shared<EngineClock>(engine)}));

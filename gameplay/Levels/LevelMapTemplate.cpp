@@ -1,6 +1,9 @@
 #include "gameplay/Levels/LevelMapTemplate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "gameplay/Bonuses/CoinsBox.h"
 #include "gameplay/Bonuses/DoubleJumpBonus.h"
@@ -10,6 +13,7 @@
 #include "gameplay/Levels/EndLevelTrigger.h"
 #include "gameplay/Levels/LevelMap.h"
 #include "gameplay/Levels/Obstacle.h"
+#include "gameplay/Levels/ObstacleLook.h"
 #include "gameplay/Other/DestroyHandler.h"
 #include "gameplay/Other/DestroyOnTriggerEnter.h"
 #include "gameplay/Other/DestroyOnTriggerEnterWithDelay.h"
@@ -86,9 +90,11 @@ const char* NameOf(MapObjectKind kind)
 
 // A picture fitted to a rectangle of its object, on a child of its own so that colliders keep
 // the object's scale while the picture is stretched. Returns the child's animator, if any.
-platform::Animator* AddLook(platform::SceneObject& object, MapObjectKind kind, const MapBox& area)
+platform::Animator* AddLook(platform::SceneObject& object, MapObjectKind kind, const MapBox& area, const char* spriteOverride = nullptr)
 {
-    const Look look = LookOf(kind);
+    Look look = LookOf(kind);
+    if (spriteOverride)
+        look.sprite = spriteOverride;
     if (!look.sprite && !look.animator)
         return nullptr;
     platform::ResourceStore& store = object.GetEngine().Resources();
@@ -110,6 +116,54 @@ platform::Animator* AddLook(platform::SceneObject& object, MapObjectKind kind, c
     if (sprite && sprite->WorldSize().x > 0 && sprite->WorldSize().y > 0)
         child.SetLocalScale({area.Size.x / sprite->WorldSize().x, area.Size.y / sprite->WorldSize().y, 1});
     return animator;
+}
+
+// The ground's tile is laid side by side along a piece, as wide as the piece is high (give or
+// take what makes the tiles fit), instead of one picture stretched over the whole piece. An end
+// with no ground beside it shows the dark inner wall of a pit.
+constexpr const char* GroundTile = "Sprites/Level/ground";
+constexpr const char* GroundLeftEnd = "Sprites/Level/ground-end-left";
+constexpr const char* GroundRightEnd = "Sprites/Level/ground-end-right";
+// Pieces closer than this side by side are one ground.
+constexpr float GroundJoinTolerance = 0.02f;
+
+bool HasGroundBeside(const MapBox& piece, float edgeX, const std::vector<MapBox>& ground)
+{
+    for (const MapBox& other : ground) {
+        if (&other == &piece)
+            continue;
+        const float left = other.Center.x - other.Size.x / 2;
+        const float right = other.Center.x + other.Size.x / 2;
+        const bool touches = std::fabs(left - edgeX) <= GroundJoinTolerance || std::fabs(right - edgeX) <= GroundJoinTolerance
+                             || (left < edgeX && right > edgeX);
+        const bool level = std::fabs((other.Center.y + other.Size.y / 2) - (piece.Center.y + piece.Size.y / 2)) <= GroundJoinTolerance
+                           || other.Center.y + other.Size.y / 2 > piece.Center.y + piece.Size.y / 2;
+        if (touches && level)
+            return true;
+    }
+    return false;
+}
+
+void AddGroundLooks(platform::SceneObject& object, const MapBox& box, const MapBox& world, const std::vector<MapBox>& ground)
+{
+    const int tiles = std::max(1, static_cast<int>(std::lround(box.Size.x / std::max(box.Size.y, 0.01f))));
+    const float width = box.Size.x / static_cast<float>(tiles);
+    const bool openLeft = !HasGroundBeside(world, world.Center.x - world.Size.x / 2, ground);
+    const bool openRight = !HasGroundBeside(world, world.Center.x + world.Size.x / 2, ground);
+    for (int i = 0; i < tiles; ++i) {
+        const char* sprite = GroundTile;
+        if (i == 0 && openLeft)
+            sprite = GroundLeftEnd;
+        else if (i == tiles - 1 && openRight)
+            sprite = GroundRightEnd;
+        const MapBox tile{{box.Center.x - box.Size.x / 2 + width * (static_cast<float>(i) + 0.5f), box.Center.y}, {width, box.Size.y}};
+        AddLook(object, MapObjectKind::Ground, tile, sprite);
+    }
+}
+
+MapBox InWorld(const MapObject& definition, const MapBox& box)
+{
+    return {{definition.Position.x + box.Center.x, definition.Position.y + box.Center.y}, box.Size};
 }
 
 platform::BoxCollider2D& AddBox(platform::SceneObject& object, const MapBox& box, bool trigger, std::string_view layer)
@@ -156,6 +210,12 @@ void AddRemoval(platform::SceneObject& object, const RemovalSettings& removal)
 void Build(platform::SceneObject& root, const LevelMapDefinition& map)
 {
     LevelMap::Parts parts;
+    std::vector<MapBox> ground;
+    for (const MapObject& definition : map.Objects)
+        if (definition.Kind == MapObjectKind::Ground)
+            for (const MapBox& box : definition.Boxes)
+                ground.push_back(InWorld(definition, box));
+    std::size_t groundIndex = 0;
     for (const MapObject& definition : map.Objects) {
         platform::SceneObject& object = root.CreateChild(definition.Name.empty() ? NameOf(definition.Kind) : definition.Name);
         object.SetPosition({definition.Position.x, definition.Position.y, 0});
@@ -163,7 +223,7 @@ void Build(platform::SceneObject& root, const LevelMapDefinition& map)
         case MapObjectKind::Ground:
             for (const MapBox& box : definition.Boxes) {
                 AddBox(object, box, false, "Ground");
-                AddLook(object, definition.Kind, box);
+                AddGroundLooks(object, box, ground[groundIndex++], ground);
             }
             break;
         case MapObjectKind::Obstacle:
@@ -172,11 +232,12 @@ void Build(platform::SceneObject& root, const LevelMapDefinition& map)
                 circle.SetRadius(definition.Bounds.Size.x / 2);
                 circle.SetTrigger(true);
                 circle.SetLayer("Obstacle");
-                AddLook(object, definition.Kind, definition.Bounds);
+                AddLook(object, definition.Kind, definition.Bounds, LookOf(ObstacleKind::Round).Sprite);
             }
             for (const MapBox& box : definition.Boxes) {
                 AddBox(object, box, true, "Obstacle");
-                AddLook(object, definition.Kind, box);
+                const MapBox world = InWorld(definition, box);
+                AddLook(object, definition.Kind, box, LookOf(KindOfBox(world.Center, world.Size, ground)).Sprite);
             }
             object.AddComponent<Obstacle>();
             break;

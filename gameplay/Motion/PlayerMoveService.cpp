@@ -61,6 +61,7 @@ void PlayerMoveService::Run()
             body->SetVelocity({_parameters.HorizontalMoveService->Velocity(), jump.Velocity()});
         if (auto* animator = CurrentAnimator()) {
             animator->SetBool(PlayerAnimationConstants::IsGrounded, jump.IsGrounded());
+            animator->SetBool(PlayerAnimationConstants::IsRising, !jump.IsGrounded() && jump.Velocity() > 0);
             // The double-jump animation plays at most once per airborne phase.
             if (jump.IsSecondJump() && !_isSecondJumpPlaying) {
                 _isSecondJumpPlaying = true;

@@ -10,13 +10,17 @@
 namespace Source::Scripts::Main::Player {
 namespace {
 
-// The capsule fits the character's pictures (80 x 128 pixels at 100 a metre) without the
-// hair and the swing of the arms.
+// The capsule is the character's body and legs; the pictures (160 x 220 pixels at 100 a metre,
+// a fifth of the view's height) stand on the capsule's bottom, their big head and the swing of
+// the arms above and around it, so what touches a hazard is always drawn.
 constexpr platform::Vector2 CapsuleSize{0.6f, 1.2f};
+constexpr float PictureHeight = 2.2f;
+constexpr platform::Vector3 PictureOffset{0, PictureHeight / 2 - CapsuleSize.y / 2, 0};
 
 platform::Animator& AddLook(platform::SceneObject& root, const char* name, const char* controller, bool shown)
 {
     platform::SceneObject& child = root.CreateChild(name);
+    child.SetLocalPosition(PictureOffset);
     child.AddComponent<platform::SpriteRenderer>().SetLayer(platform::SortingLayer::Character);
     auto& animator = child.AddComponent<platform::Animator>();
     animator.SetController(root.GetEngine().Resources().Load<platform::AnimatorController>(controller));

@@ -69,6 +69,8 @@ struct Transfer {
     char error[CURL_ERROR_SIZE] = {};
     TaskCompletionSource<HttpResult> completion;
     MainThreadDispatcher* dispatcher = nullptr;
+    // Expires with the client: an answer posted before the client went is dropped on arrival.
+    std::weak_ptr<const void> client;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -172,9 +174,12 @@ private:
         } else {
             result.error = transfer->error[0] ? transfer->error : curl_easy_strerror(code);
         }
-        // The task is completed, and the transfer freed, on the main thread.
+        // The task is completed, and the transfer freed, on the main thread. A client destroyed
+        // since has cancelled this transfer: its awaiter is freed with it, never resumed into a
+        // continuation that may read the client.
         transfer->dispatcher->Post([transfer, result = std::move(result)]() mutable {
-            transfer->completion.TrySetResult(std::move(result));
+            if (!transfer->client.expired())
+                transfer->completion.TrySetResult(std::move(result));
         });
     }
 
@@ -200,7 +205,11 @@ HttpClient::HttpClient(HttpClientSettings settings) : _settings(std::move(settin
         Attach();
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // Answers already posted to the main thread find out from here on that they are cancelled.
+    _lifetime.reset();
+}
 
 void HttpClient::Attach()
 {
@@ -287,6 +296,7 @@ Task<HttpResult> HttpClient::Send(HttpRequest request)
     CURL* easy = transfer->easy;
     transfer->limit = _settings.maxResponseBytes;
     transfer->dispatcher = _dispatcher;
+    transfer->client = _lifetime;
     curl_easy_setopt(easy, CURLOPT_URL, address->c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves https for http, where the body and the token would travel in clear.

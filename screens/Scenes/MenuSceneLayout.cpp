@@ -168,7 +168,7 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     HomeView home;
     SceneObject& root = build.Object("MainPanel", nullptr);
     build.Fill("Sky", Sky, Canvas, root);
-    build.Picture("Backdrop", "Sprites/Backgrounds/stage-1/start", Canvas, root).SetRaycastTarget(false);
+    build.Picture("Backdrop", "Sprites/Backgrounds/menu", Canvas, root).SetRaycastTarget(false);
     build.Label("Title", Title, TitleBounds, 150, Accent, root);
     build.Label("Subtitle", Subtitle, SubtitleBounds, 48, Ink, root);
 

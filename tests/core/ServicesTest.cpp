@@ -73,9 +73,6 @@ public:
     std::string Name() const override { return "self-removing"; }
     void Dispose() override
     {
-        // Unregistering disposes it once more, from inside this call.
-        if (std::exchange(_disposing, true))
-            return;
         const std::weak_ptr<SelfRemoving> self = weak_from_this();
         const auto trace = _trace;
         Services::Container().Unregister<IGreeter>();
@@ -84,7 +81,6 @@ public:
 
 private:
     std::shared_ptr<std::vector<std::string>> _trace;
-    bool _disposing = false;
 };
 
 class SelfRemovingRunnable : public SelfRemoving, public IRunnableService {
@@ -161,24 +157,32 @@ TEST_F(ServicesTest, ClearDisposesRunnablesAndThenEveryServiceAndForgetsThem)
     EXPECT_TRUE(RunOnce().empty());
 }
 
+// Disposed once, whichever way it leaves: its own Unregister inside Dispose must not dispose it
+// again from inside that call.
 TEST_F(ServicesTest, ClearHoldsEachServiceWhileItsDisposeUnregistersItself)
 {
     // Plain, it is disposed from the services table; runnable, from the runnable table.
     const std::vector<std::function<std::shared_ptr<SelfRemoving>(std::shared_ptr<std::vector<std::string>>)>> makers{
         [](auto log) { return std::make_shared<SelfRemoving>(std::move(log)); },
         [](auto log) { return std::make_shared<SelfRemovingRunnable>(std::move(log)); }};
-    for (std::size_t i = 0; i < makers.size(); ++i) {
-        auto log = std::make_shared<std::vector<std::string>>();
-        std::weak_ptr<SelfRemoving> watch;
-        {
-            auto service = makers[i](log);
-            watch = service;
-            container.RegisterSingle<IGreeter>(service);
+    for (const bool cleared : {true, false}) {
+        for (std::size_t i = 0; i < makers.size(); ++i) {
+            SCOPED_TRACE(std::string(cleared ? "cleared" : "unregistered") + ", case " + std::to_string(i));
+            auto log = std::make_shared<std::vector<std::string>>();
+            std::weak_ptr<SelfRemoving> watch;
+            {
+                auto service = makers[i](log);
+                watch = service;
+                container.RegisterSingle<IGreeter>(service);
+            }
+            if (cleared)
+                container.Clear();
+            else
+                container.Unregister<IGreeter>();
+            EXPECT_EQ(*log, (std::vector<std::string>{"disposed self-removing"}));
+            EXPECT_FALSE(container.IsRegistered<IGreeter>());
+            EXPECT_TRUE(watch.expired()) << "released once it is out";
         }
-        container.Clear();
-        EXPECT_EQ(*log, (std::vector<std::string>{"disposed self-removing"})) << "case " << i;
-        EXPECT_FALSE(container.IsRegistered<IGreeter>());
-        EXPECT_TRUE(watch.expired()) << "released once Clear is done, case " << i;
     }
 }
 

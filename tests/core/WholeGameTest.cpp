@@ -102,6 +102,7 @@ protected:
         std::int32_t coins;
         std::string lastOpened;
         std::map<std::string, std::pair<std::int32_t, std::int32_t>> levels; // attempts, coins
+        std::int32_t coinBoxCoins = 0; // what the opened coin boxes paid (5 each in the shipped seed)
     };
     BackEnd BackEndState()
     {
@@ -116,7 +117,11 @@ protected:
         BackEnd state{profile ? profile->Coins : -1, profile ? profile->LastOpenedLevelId.value_or("") : "", {}};
         if (levels && levels->Levels)
             for (const auto& level : *levels->Levels)
+            {
                 state.levels[level->InGameId.value_or("")] = {level->Attempts, level->CollectedCoins};
+                if (level->CollectedCoinBoxesIds)
+                    state.coinBoxCoins += 5 * static_cast<std::int32_t>(level->CollectedCoinBoxesIds->size());
+            }
         return state;
     }
 
@@ -152,7 +157,7 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     game.Stop();
 
     BackEnd online = BackEndState();
-    EXPECT_EQ(online.coins, firstCoins);
+    EXPECT_EQ(online.coins, firstCoins + online.coinBoxCoins) << "the run's coins and the boxes it opened";
     EXPECT_EQ(online.lastOpened, "1-2");
     ASSERT_TRUE(online.levels.contains("1-1"));
     EXPECT_EQ(online.levels["1-1"], std::pair(1, firstCoins));
@@ -192,7 +197,7 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     EXPECT_EQ(synced.lastOpened, "1-3");
     ASSERT_TRUE(synced.levels.contains("1-2"));
     EXPECT_EQ(synced.levels.at("1-2"), std::pair(2, secondCoins)) << "the win offline and the loss now";
-    EXPECT_EQ(synced.coins, firstCoins + secondCoins);
+    EXPECT_EQ(synced.coins, firstCoins + secondCoins + synced.coinBoxCoins);
     EXPECT_EQ(Flag("NeedSyncplayer-7"), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -25,121 +26,126 @@ class BackgroundScrollTest : public ::testing::Test {
 protected:
     BackgroundScrollTest()
     {
-        for (const char* name : {"loop-0", "loop-1", "loop-2", "loop-3"})
-            loop.push_back(std::make_shared<platform::Sprite>(name, nullptr, 1920, 1080));
+        // A far layer as high as the view, a middle and a near one lower.
+        for (auto [name, height] : {std::pair{"far", 1080}, {"middle", 700}, {"near", 360}})
+            layers.push_back(std::make_shared<platform::Sprite>(name, nullptr, 1920, height));
+        spawn.SetPosition({2, -2.4f, 0});
+        end.SetPosition({80, 0, 0});
     }
 
-    std::unique_ptr<BackgroundScrollService> Make(std::size_t loopCount, bool first, bool last, float containerScale = 1)
+    std::unique_ptr<BackgroundScrollService> Make(std::size_t layerCount)
     {
-        container.SetLocalScale({containerScale, containerScale, 1});
-        return std::make_unique<BackgroundScrollService>(BackgroundScrollService::Parameters{segment, container.GetHandle(), player.GetHandle(),
-            end.GetHandle(), start, std::vector(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(loopCount)), finish, first, last});
+        return std::make_unique<BackgroundScrollService>(BackgroundScrollService::Parameters{segment, container.GetHandle(), view.GetHandle(),
+            spawn.GetHandle(), end.GetHandle(), start, std::vector(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(layerCount)),
+            finish});
     }
 
-    // Each segment's x and picture, left to right.
-    static std::vector<std::pair<float, std::string>> Row(const BackgroundScrollService& service)
+    // The view at x, and the layers laid out around it.
+    void ViewAt(BackgroundScrollService& service, float x)
     {
-        std::vector<std::pair<float, std::string>> row;
-        for (const auto& segment : service.Segments())
-            row.emplace_back(std::round(segment->Owner().Position().x * 100) / 100, segment->GetSprite() ? segment->GetSprite()->Name() : "");
-        return row;
-    }
-
-    void RunAt(BackgroundScrollService& service, float x)
-    {
-        player.SetPosition({x, 0, 0});
+        view.SetPosition({x, 0, 0});
         service.Run();
     }
-    // The character exactly at the x of the segment the row turns on (31.9, 51.1, … as floats).
-    void RunAtMiddle(BackgroundScrollService& service)
+
+    // Where the layer's picture point under the view's centre is, in the picture's own metres:
+    // it moves by the layer's share of the view's movement.
+    static float PictureUnderView(const BackgroundScrollService& service, std::size_t layer, float viewX)
     {
-        const auto& segments = service.Segments();
-        RunAt(service, segments[segments.size() / 2]->Owner().Position().x);
+        for (std::size_t i = 0; i < BackgroundScrollService::SegmentsPerLayer; ++i) {
+            const auto& segment = service.Segments()[layer * BackgroundScrollService::SegmentsPerLayer + i];
+            const float left = segment->Owner().Position().x - BackgroundScrollService::ImageWidth / 2;
+            if (viewX >= left && viewX < left + BackgroundScrollService::ImageWidth)
+                return viewX - left;
+        }
+        return -1;
     }
 
     platform::Engine engine{platform::headless::Devices()};
     platform::headless::HeadlessBackend backend{engine};
     bool sceneLoaded = LoadLevelScene(engine);
     platform::SceneObject& container = engine.CreateObject("Background");
-    platform::SceneObject& player = engine.CreateObject("Player");
+    platform::SceneObject& view = engine.CreateObject("Camera");
+    platform::SceneObject& spawn = engine.CreateObject("Spawn");
     platform::SceneObject& end = engine.CreateObject("Finish");
     platform::Template segment{"Segment", [](platform::SceneObject& root) { root.AddComponent<platform::SpriteRenderer>(); }};
-    std::vector<std::shared_ptr<platform::Sprite>> loop;
-    std::shared_ptr<platform::Sprite> start = std::make_shared<platform::Sprite>("start", nullptr, 1920, 1080);
-    std::shared_ptr<platform::Sprite> finish = std::make_shared<platform::Sprite>("end", nullptr, 1920, 1080);
+    std::vector<std::shared_ptr<platform::Sprite>> layers;
+    std::shared_ptr<platform::Sprite> start = std::make_shared<platform::Sprite>("start", nullptr, 260, 420);
+    std::shared_ptr<platform::Sprite> finish = std::make_shared<platform::Sprite>("end", nullptr, 520, 520);
 };
 
-using RowOf = std::vector<std::pair<float, std::string>>;
-
-TEST_F(BackgroundScrollTest, TheRowMovesItsLeftmostSegmentOnWhenTheCharacterReachesTheMiddleOne)
+TEST_F(BackgroundScrollTest, EveryLayerCoversTheViewWhereverItIsAndScrollsAtItsOwnSpeed)
 {
-    auto service = Make(4, false, false);
-    EXPECT_EQ(Row(*service), (RowOf{{-6.5f, "loop-0"}, {12.7f, "loop-1"}, {31.9f, "loop-2"}, {51.1f, "loop-3"}}));
-    EXPECT_EQ(service->Segments().front()->Owner().Parent(), &container);
-    RunAt(*service, 31.8f);
-    EXPECT_EQ(Row(*service).front().first, -6.5f) << "not yet";
-    RunAtMiddle(*service); // 31.9
-    EXPECT_EQ(Row(*service), (RowOf{{12.7f, "loop-1"}, {31.9f, "loop-2"}, {51.1f, "loop-3"}, {70.3f, "loop-0"}}));
-    RunAt(*service, 40);
-    EXPECT_EQ(Row(*service).front().first, 12.7f) << "the next scroll waits for the new middle, at 51.1";
-    RunAtMiddle(*service); // 51.1
-    EXPECT_EQ(Row(*service).back(), (std::pair<float, std::string>{89.5f, "loop-1"}));
-    EXPECT_EQ(container.Children().size(), 4u) << "no segment is ever added";
+    auto service = Make(3);
+    ASSERT_EQ(service->Segments().size(), 9u);
+    for (float x : {0.0f, 7.3f, 19.2f, 100.0f, 1234.5f, 20000.0f, -30.0f}) {
+        ViewAt(*service, x);
+        for (std::size_t layer = 0; layer < 3; ++layer) {
+            float leftmost = 1e9f, rightmost = -1e9f;
+            for (std::size_t i = 0; i < BackgroundScrollService::SegmentsPerLayer; ++i) {
+                const platform::SceneObject& owner = service->Segments()[layer * 3 + i]->Owner();
+                leftmost = std::min(leftmost, owner.Position().x - 9.6f);
+                rightmost = std::max(rightmost, owner.Position().x + 9.6f);
+                const float height = layer == 0 ? 10.8f : layer == 1 ? 7.0f : 3.6f;
+                EXPECT_NEAR(owner.Position().y - height / 2, -5.4f, 1e-4f) << "a layer stands on the view's bottom edge";
+            }
+            EXPECT_LE(leftmost, x - BackgroundScrollService::ViewHalfWidth) << "layer " << layer << " at " << x;
+            EXPECT_GE(rightmost, x + BackgroundScrollService::ViewHalfWidth) << "layer " << layer << " at " << x;
+        }
+    }
+    // A step of the view moves each layer's picture under it by the layer's share of the step.
+    for (std::size_t layer = 0; layer < 3; ++layer) {
+        ViewAt(*service, 40);
+        const float before = PictureUnderView(*service, layer, 40);
+        ViewAt(*service, 41);
+        const float after = PictureUnderView(*service, layer, 41);
+        EXPECT_NEAR(after - before, BackgroundScrollService::SpeedOfLayer(layer), 1e-3f) << "layer " << layer;
+    }
+    EXPECT_LT(BackgroundScrollService::SpeedOfLayer(0), BackgroundScrollService::SpeedOfLayer(1));
+    EXPECT_LT(BackgroundScrollService::SpeedOfLayer(1), BackgroundScrollService::SpeedOfLayer(2));
+    EXPECT_EQ(container.Children().size(), 11u) << "nine segments and the two markers, and none is ever added";
+    EXPECT_EQ(service->Segments()[0]->OrderInLayer(), 0);
+    EXPECT_EQ(service->Segments()[8]->OrderInLayer(), 2) << "the near layer is drawn over the far one";
 }
 
-TEST_F(BackgroundScrollTest, TheStartImageShowsOnceAndTheEndImageStopsTheRowAtTheFinish)
+TEST_F(BackgroundScrollTest, TheStartSignStandsBesideTheSpawnAndTheGateOverTheFinishOnTheStartsGround)
 {
-    end.SetPosition({80, 0, 0});
-    auto service = Make(4, true, true);
-    EXPECT_EQ(Row(*service).front().second, "start");
-    RunAtMiddle(*service);
-    EXPECT_EQ(Row(*service).back(), (std::pair<float, std::string>{70.3f, "loop-0"})) << "the start image becomes loop image 0";
-    EXPECT_FALSE(service->IsEnded()) << "51.1 is further than a segment from the finish at 80";
-    RunAtMiddle(*service);
-    EXPECT_EQ(Row(*service).back(), (std::pair<float, std::string>{89.5f, "end"})) << "70.3 lies within 19.2 of 80";
-    EXPECT_TRUE(service->IsEnded());
-    const RowOf ended = Row(*service);
-    for (float x : {70.4f, 89.6f, 200.0f})
-        RunAt(*service, x);
-    EXPECT_EQ(Row(*service), ended);
-}
+    auto service = Make(3);
+    const float ground = -2.4f - BackgroundScrollService::SpawnAboveGround;
+    const platform::SceneObject& sign = service->StartSign()->Owner();
+    EXPECT_NEAR(sign.Position().x, 2 - BackgroundScrollService::StartSignBehind, 1e-4f);
+    EXPECT_NEAR(sign.Position().y - 2.1f, ground - BackgroundScrollService::PostsBelowGround, 1e-4f) << "its posts reach into the ground";
+    const platform::SceneObject& gate = service->FinishGate()->Owner();
+    EXPECT_NEAR(gate.Position().x, 80, 1e-4f);
+    EXPECT_NEAR(gate.Position().y - 2.6f, ground - BackgroundScrollService::PostsBelowGround, 1e-4f);
+    EXPECT_GT(service->StartSign()->OrderInLayer(), service->Segments().back()->OrderInLayer()) << "over every layer";
 
-TEST_F(BackgroundScrollTest, AResetRebuildsTheRowAtItsStartWithoutTheStartImage)
-{
-    end.SetPosition({80, 0, 0});
-    auto service = Make(4, true, true);
-    RunAtMiddle(*service);
-    RunAtMiddle(*service);
-    std::vector<platform::Handle<platform::SceneObject>> old;
-    for (const auto& segment : service->Segments())
-        old.push_back(segment->Owner().GetHandle());
+    ViewAt(*service, 500);
+    EXPECT_NEAR(gate.Position().x, 80, 1e-4f) << "the markers stay where they stand";
+    // A revive lays the rows out again around the view, which is back at the start.
+    spawn.SetPosition({5, -2.4f, 0});
+    view.SetPosition({10, 0, 0});
     service->Reset();
-    EXPECT_EQ(Row(*service), (RowOf{{-6.5f, "loop-0"}, {12.7f, "loop-1"}, {31.9f, "loop-2"}, {51.1f, "loop-3"}}));
-    EXPECT_FALSE(service->IsEnded());
+    EXPECT_NEAR(sign.Position().x, 5 - BackgroundScrollService::StartSignBehind, 1e-4f);
+    EXPECT_NEAR(PictureUnderView(*service, 0, 10), std::fmod(10 * BackgroundScrollService::SpeedOfLayer(0), 19.2f), 1e-3f);
     backend.RunFrames(1);
-    for (const auto& segment : old)
-        EXPECT_FALSE(segment.Exists()) << "the old segments are gone, not left empty";
-    EXPECT_EQ(container.Children().size(), 4u);
-    RunAtMiddle(*service);
-    EXPECT_EQ(Row(*service).back().first, 70.3f) << "and the row scrolls again";
+    EXPECT_EQ(container.Children().size(), 11u) << "a reset builds nothing";
 }
 
-TEST_F(BackgroundScrollTest, RowsOfOneImageNoImageAndAScaledContainer)
+TEST_F(BackgroundScrollTest, AStageWithoutLayersHasNoBackdropAndALevelWithoutAFinishNoGate)
 {
-    auto single = Make(1, false, false);
-    EXPECT_EQ(Row(*single), (RowOf{{-6.5f, "loop-0"}}));
-    RunAtMiddle(*single);
-    EXPECT_EQ(Row(*single), (RowOf{{12.7f, "loop-0"}})) << "the one segment jumps a gap ahead";
-    RunAtMiddle(*single);
-    EXPECT_EQ(Row(*single), (RowOf{{31.9f, "loop-0"}}));
-
-    auto none = Make(0, true, true);
-    EXPECT_TRUE(none->Segments().empty()) << "a stage without looping images has no backdrop";
-    RunAt(*none, 1000);
+    auto none = Make(0);
     EXPECT_TRUE(none->Segments().empty());
+    EXPECT_FALSE(none->StartSign().Exists());
+    ViewAt(*none, 1000);
+    EXPECT_TRUE(container.Children().empty());
 
-    auto wide = Make(2, false, false, 2);
-    EXPECT_EQ(Row(*wide), (RowOf{{-6.5f, "loop-0"}, {31.9f, "loop-1"}})) << "the gap follows the container's scale";
+    end.Destroy();
+    backend.RunFrames(1);
+    auto single = Make(1);
+    EXPECT_EQ(single->Segments().size(), BackgroundScrollService::SegmentsPerLayer);
+    EXPECT_FALSE(single->FinishGate()->Owner().IsActiveSelf()) << "no finish, no gate";
+    ViewAt(*single, 50);
+    EXPECT_NEAR(PictureUnderView(*single, 0, 50), std::fmod(50 * 0.15f, 19.2f), 1e-3f);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -60,16 +62,23 @@ TEST_F(LevelSceneFixture, TheFirstFrameAlreadyStepsTheLivesAndTheBackdrop)
     progress->LastLifeSpentAt = clock->UtcNow() - platform::TimeSpan::FromSeconds(2 * 3600);
     Start();
     ASSERT_EQ(run.health->CurrentHealth(), 2);
-    // One looping image: its segment starts at -6.5 m, behind the character at the spawn point,
-    // and moves one segment ahead as soon as the backdrop is stepped.
+    // One backdrop layer: its segments are laid out around the camera as soon as the backdrop
+    // is stepped, beside the start sign and the finish gate.
     auto data = LevelRun::HandOver("1-2");
     data->BackgroundSpritesLoop.resize(1);
     Open(data);
 
     EXPECT_EQ(run.health->CurrentHealth(), 3) << "a life came back in the scene's first frame";
     platform::SceneObject* background = run.Find("Background");
-    ASSERT_EQ(background->Children().size(), 1u);
-    EXPECT_FLOAT_EQ(background->Children().front()->Position().x, -6.5f + 19.2f);
+    ASSERT_EQ(background->Children().size(), 5u);
+    const float camera = run.Find("Main Camera")->Position().x;
+    float left = 1e9f, right = -1e9f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        left = std::min(left, background->Children()[i]->Position().x - 9.6f);
+        right = std::max(right, background->Children()[i]->Position().x + 9.6f);
+    }
+    EXPECT_LE(left, camera - 9.6f);
+    EXPECT_GE(right, camera + 9.6f);
 }
 
 TEST_F(LevelSceneFixture, LeavingALevelCostsALifeOnlyOnceItRanAndLeavesTheContainerAsItWas)

@@ -117,9 +117,8 @@ void MapLevelFixture::Build()
         bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, map->Coins()});
     container.RegisterSingle<Main::Bonuses::ICoinsPickRadiusAdjustService>(coinRadius);
     background = std::make_shared<Main::Services::BackgroundScrollService>(Main::Services::BackgroundScrollService::Parameters{_segment,
-        _backgroundContainer->GetHandle(), PlayerObject().GetHandle(), map->EndLevelTrigger()->Owner().GetHandle(), nullptr, backgroundLoop,
-        nullptr, Main::Levels::LevelsExtensions::IsFirstLevelOnStage(cache->CurrentLevelId()),
-        Main::Levels::LevelsExtensions::IsLastLevelOnStage(cache->CurrentLevelId())});
+        _backgroundContainer->GetHandle(), _camera->GetHandle(), map->PlayerSpawnPoint()->GetHandle(), map->EndLevelTrigger()->Owner().GetHandle(),
+        nullptr, backgroundLoop, nullptr});
     container.RegisterSingle<Main::Services::IBackgroundScrollService>(background);
     boxes = std::make_shared<Main::Bonuses::BonusBoxService>(Main::Bonuses::BonusBoxService::Parameters{triggers, health, balance, cache, sound});
     container.RegisterSingle<Main::Bonuses::IBonusBoxService>(boxes);

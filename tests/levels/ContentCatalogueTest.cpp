@@ -65,8 +65,9 @@ TEST_F(ContentCatalogueTest, TheBackEndsSeedNamesTheShippedStagesLevelsAndPromoC
     std::vector<std::string> seedLevels;
     const platform::Json* seedLevelList = seed.Find("levels");
     ASSERT_TRUE(seedLevelList && seedLevelList->IsArray());
+    // A level is its id, or an object with the id and the level's coin boxes.
     for (const platform::Json& level : seedLevelList->Items())
-        seedLevels.push_back(level.AsString());
+        seedLevels.push_back(level.IsObject() ? level.Find("id")->AsString() : level.AsString());
     EXPECT_EQ(seedStages, contentStages);
     EXPECT_EQ(seedLevels, contentLevels);
 }

@@ -50,6 +50,31 @@ TEST(AnimatorTest, ParametersDriveTheStatesAndATriggerIsUsedOnce)
     EXPECT_EQ(animator.CurrentState(), "Death");
 }
 
+TEST(AnimatorTest, AnAfterConditionWaitsForTheStatesTimeAndCountsFromItsEntry)
+{
+    const auto json = Json::Parse(R"({
+        "parameters": [{"name": "Go", "kind": "bool"}],
+        "states": [{"name": "Land", "transitions": [{"to": "Run", "when": [{"after": 0.25}, {"bool": "Go"}]}]},
+                   {"name": "Run", "transitions": [{"to": "Land", "when": [{"bool": "Go", "is": false}]}]}],
+        "defaultState": "Land"
+    })");
+    ResourceStore none;
+    Animator animator;
+    animator.SetController(AnimatorController::FromContent(*json, none));
+    const int go = Animator::StringToHash("Go");
+    animator.SetBool(go, true);
+    for (int i = 0; i < 3; ++i)
+        animator.Advance(0.1);
+    EXPECT_EQ(animator.CurrentState(), "Land") << "0.2 s played when the third frame looks";
+    animator.Advance(0.1);
+    EXPECT_EQ(animator.CurrentState(), "Run");
+    animator.SetBool(go, false);
+    animator.Advance(0.1);
+    animator.SetBool(go, true);
+    animator.Advance(0.1);
+    EXPECT_EQ(animator.CurrentState(), "Land") << "the time counts again from the new entry";
+}
+
 TEST(AnimatorTest, TheCharactersControllersRunJumpDieAndWin)
 {
     platform::ResourceStore content(MORVANE_CONTENT_DIR);
@@ -67,7 +92,26 @@ TEST(AnimatorTest, TheCharactersControllersRunJumpDieAndWin)
         animator.Advance(0.1);
         EXPECT_EQ(animator.CurrentState(), "Run");
         EXPECT_EQ(animator.CurrentSprite()->Name(), std::string("Sprites/Player/") + look + "/run-1");
+        const int rising = Animator::StringToHash("IsRising");
         animator.SetBool(grounded, false);
+        animator.SetBool(rising, true);
+        animator.Advance(0.05);
+        EXPECT_EQ(animator.CurrentState(), "Air");
+        EXPECT_EQ(animator.CurrentSprite()->Name(), std::string("Sprites/Player/") + look + "/take-off") << "the crouch first";
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentSprite()->Name(), std::string("Sprites/Player/") + look + "/rise");
+        animator.SetBool(rising, false);
+        animator.Advance(0.1);
+        EXPECT_EQ(animator.CurrentState(), "Fall");
+        animator.SetBool(grounded, true);
+        animator.Advance(0.05);
+        EXPECT_EQ(animator.CurrentState(), "Land");
+        animator.Advance(0.05);
+        EXPECT_EQ(animator.CurrentState(), "Land") << "the squash holds for a tenth of a second";
+        animator.Advance(0.05);
+        EXPECT_EQ(animator.CurrentState(), "Run");
+        animator.SetBool(grounded, false);
+        animator.SetBool(rising, true);
         animator.Advance(0.1);
         EXPECT_EQ(animator.CurrentState(), "Air");
         animator.SetTrigger(Animator::StringToHash("DoubleJump"));

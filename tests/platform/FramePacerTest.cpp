@@ -10,9 +10,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Time that moves only when the test says, or when the pacer sleeps.
+// Time that moves only when the test says, or when the pacer sleeps; a sleep ends late by the
+// overshoot, as a real one does by a scheduler's tick.
 struct FakeTime {
     FramePacer::Clock::time_point now{};
+    FramePacer::Clock::duration overshoot{};
     std::vector<FramePacer::Clock::duration> sleeps;
 
     FramePacer::TimeSource Source()
@@ -20,10 +22,15 @@ struct FakeTime {
         return {[this] { return now; },
             [this](FramePacer::Clock::time_point due) {
                 sleeps.push_back(due - now);
-                now = due;
+                now = due + overshoot;
             }};
     }
 };
+
+double Seconds(FramePacer::Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
 
 } // namespace
 
@@ -51,5 +58,59 @@ TEST(FramePacerTest, AFrameWaitsForWhatIsLeftOfItsShareAtTheRateAskedNow)
         EXPECT_NEAR(pacer.WaitForNextFrame(frame.rate), frame.expectedFrameSeconds, 1e-9) << frame.rate;
         const auto slept = time.sleeps.empty() ? FramePacer::Clock::duration{} : time.sleeps.front();
         EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(slept), frame.expectedSleep) << frame.rate;
+    }
+}
+
+// Every sleep ending late must not slow the rate: the deadlines stay a frame apart, and the next
+// sleep is shorter by what the previous one overshot.
+TEST(FramePacerTest, SleepsThatOvershootKeepTheRate)
+{
+    for (const auto overshoot : {0us, 300us, 1300us, 5us}) {
+        FakeTime time;
+        time.overshoot = overshoot;
+        FramePacer pacer(time.Source());
+        const auto start = time.now;
+        double counted = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            time.now += 2ms; // the frame's own work
+            counted += pacer.WaitForNextFrame(60);
+        }
+        // Ten seconds of frames at 60 a second, give or take the last sleep's overshoot.
+        EXPECT_NEAR(Seconds(time.now - start), 10.0, Seconds(overshoot) + 1e-6) << overshoot.count();
+        EXPECT_NEAR(counted, Seconds(time.now - start), 1e-6) << "the frames count the time that passed";
+    }
+}
+
+// A frame late by less than a frame is made up by the next one; after a stall of several frames
+// the schedule starts again from its end, one frame at a time, instead of a burst of frames that
+// do not wait.
+TEST(FramePacerTest, ALateFrameIsMadeUpOnceAndAStallIsNotRunInABurst)
+{
+    FakeTime time;
+    FramePacer pacer(time.Source());
+    const struct {
+        std::chrono::microseconds work;
+        std::chrono::microseconds expectedSleep;
+        const char* what;
+    } frames[] = {
+        {5000us, 15000us, "on time"},
+        {25000us, 0us, "late by 5 ms"},
+        {0us, 15000us, "the next frame makes up the 5 ms"},
+        {30000us, 0us, "late by 10 ms"},
+        {2000us, 8000us, "made up again"},
+        {100000us, 0us, "a stall of five frames"},
+        {0us, 20000us, "a whole frame after the stall"},
+        {0us, 20000us, "and the next"},
+        {39000us, 0us, "late by 19 ms, still within a frame"},
+        {0us, 1000us, "made up by a short wait"},
+        {40000us, 0us, "late by a whole frame: a stall"},
+        {0us, 20000us, "a whole frame after it"},
+    };
+    for (const auto& frame : frames) {
+        time.sleeps.clear();
+        time.now += frame.work;
+        (void)pacer.WaitForNextFrame(50);
+        const auto slept = time.sleeps.empty() ? FramePacer::Clock::duration{} : time.sleeps.front();
+        EXPECT_EQ(std::chrono::duration_cast<std::chrono::microseconds>(slept), frame.expectedSleep) << frame.what;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/headless/HeadlessDevices.h"
+#include "platform/headless/LogCapture.h"
 
 using namespace platform;
 
@@ -178,4 +179,20 @@ TEST_F(FrameStepTest, ManyComponentsHiddenAtOnceLeaveTheWalkAndComeBackInTheirPl
     coins[3]->SetActive(false);
     coins[3]->SetActive(true);
     EXPECT_EQ(Frame(), (Steps{"coin 3", "coin 20", "camera"}));
+}
+
+// A first frame that fails is logged like any step, and the component still gets that frame's
+// step and every later one.
+TEST_F(FrameStepTest, AFirstFrameThatFailsStillHasItsFrameStep)
+{
+    struct FailsAtFirst : Stepper {
+        using Stepper::Stepper;
+        void OnFirstFrame() override { throw std::runtime_error("the first frame broke"); }
+    };
+    LogCapture log;
+    engine.CreateObject("Broken").AddComponent<FailsAtFirst>(trace, "broken");
+    engine.CreateObject("Healthy").AddComponent<Stepper>(trace, "healthy");
+    EXPECT_EQ(Frame(), (Steps{"broken", "healthy first", "healthy"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled exception: the first frame broke"}));
+    EXPECT_EQ(Frame(), (Steps{"broken", "healthy"}));
 }

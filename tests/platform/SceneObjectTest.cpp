@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/Engine.h"
 #include "platform/headless/LogCapture.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Template.h"
 
@@ -134,6 +136,46 @@ TEST_F(SceneObjectTest, TemplatesComeToLifeWholeUnderTheirParent)
     EXPECT_TRUE(player.FindChild("Eyes")->GetComponent<Sees>()->sawSibling);
     EXPECT_EQ(trace, (std::vector<std::string>{"body create", "body activate"}));
     EXPECT_THROW(engine.Instantiate("Main/Missing"), std::invalid_argument);
+}
+
+// A recipe that throws halfway (a missing sprite, a bad map) must leave no half-built object:
+// as a root or under a parent, nothing of it is stepped, drawn or found afterwards, and a
+// routine it started ends with it.
+TEST_F(SceneObjectTest, ATemplateThatFailsHalfwayLeavesNothingBehind)
+{
+    // Shared, so that a routine that wrongly outlives the test still has it to write to.
+    const auto routineEnded = std::make_shared<bool>(false);
+    struct RoutineEnd {
+        explicit RoutineEnd(std::shared_ptr<bool> flag) : ended(std::move(flag)) {}
+        ~RoutineEnd() { *ended = true; }
+        std::shared_ptr<bool> ended;
+    };
+    auto forever = [](std::vector<std::string>& steps, std::shared_ptr<bool> ended) -> Routine {
+        RoutineEnd end(ended);
+        for (;;) {
+            steps.push_back("routine");
+            co_await NextFrame{};
+        }
+    };
+    engine.Resources().AddTemplate("Main/Broken", Template{"Broken", [&](SceneObject& root) {
+        root.AddComponent<Recorder>(trace, "root");
+        root.CreateChild("Body").AddComponent<Recorder>(trace, "body");
+        root.StartRoutine(forever(trace, routineEnded));
+        throw std::runtime_error("the recipe's sprite is missing");
+    }});
+    SceneObject& level = engine.CreateObject("Level");
+    for (SceneObject* parent : {static_cast<SceneObject*>(nullptr), &level}) {
+        SCOPED_TRACE(parent ? "under a parent" : "as a root");
+        trace.clear();
+        *routineEnded = false;
+        const std::size_t roots = engine.Scenes().ActiveScene()->Roots().size();
+        EXPECT_THROW(engine.Instantiate("Main/Broken", parent), std::runtime_error);
+        EXPECT_EQ(engine.Scenes().ActiveScene()->Roots().size(), roots);
+        EXPECT_EQ(level.FindChild("Broken"), nullptr);
+        EXPECT_TRUE(*routineEnded);
+        engine.Frame(0.1);
+        EXPECT_EQ(trace, (std::vector<std::string>{"routine"})) << "only the routine's start ran";
+    }
 }
 
 TEST_F(SceneObjectTest, ObjectsKeptAcrossScenesOutliveTheirSceneAndHearTheApplication)

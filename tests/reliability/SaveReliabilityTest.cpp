@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -180,6 +181,9 @@ TEST(SaveReliabilityTest, AProcessKilledMidSaveLeavesTheOldRecordOrTheNewOneWhol
                            << onDisk << ", loaded balance " << record->Balance.value_or(-1);
         failures += whole ? 0 : 1;
         onDisk = record->Balance.value_or(0);
+        // A full run takes minutes: scripts/reliability shows these as they come.
+        if ((round + 1) % 100 == 0)
+            std::cout << "progress: " << round + 1 << " of " << rounds << " kill rounds" << std::endl;
     }
     // For scripts/reliability's table.
     RecordProperty("rounds", round);

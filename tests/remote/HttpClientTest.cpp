@@ -299,3 +299,51 @@ TEST_F(HttpClientTest, ATransferInFlightWhenItsEngineGoesIsCancelledAndItsLateAn
         }
     }
 }
+
+namespace {
+
+// A continuation that reads its client after the answer, as a caller that logs the address does.
+platform::Task<> FetchAndReadClient(HttpClient& client, std::string path, bool& resumed, bool& freed)
+{
+    FrameEnd end(freed);
+    platform::HttpRequest request{"GET", std::move(path), {}, std::nullopt, ""};
+    (void)co_await client.Send(std::move(request));
+    resumed = !client.BaseAddress().empty();
+}
+
+// The header list is built before the co_await: GCC 12 refuses a braced list inside one.
+platform::Task<platform::HttpResult> FetchWithHeader(HttpClient& client, std::string path)
+{
+    std::vector<platform::HttpHeader> headers{{"X-Level", "1-2"}};
+    co_return co_await client.Send(platform::HttpRequest{"GET", std::move(path), std::move(headers)});
+}
+
+} // namespace
+
+// The answer is finished and posted to the main thread, but the client goes before the drain
+// that would hand it over: its transfer is cancelled like one still on the wire.
+TEST_F(HttpClientTest, AnAnswerPostedBeforeItsClientGoesIsDroppedWithItsAwaiter)
+{
+    server.Routes().Get("/quick", [](const httplib::Request&, httplib::Response& response) { response.set_content("done", "text/plain"); });
+    auto client = std::make_unique<HttpClient>(At(server.Start()));
+    bool resumed = false;
+    bool freed = false;
+    (void)FetchAndReadClient(*client, "/quick", resumed, freed);
+    WaitFor([&] { return dispatcher.HasPendingWork(); });
+
+    client.reset();
+    dispatcher.Drain();
+    EXPECT_FALSE(resumed) << "the continuation ran after its client was destroyed";
+    EXPECT_TRUE(freed) << "the awaiter of the dropped answer is freed";
+}
+
+TEST_F(HttpClientTest, AHeaderListBuiltBeforeTheAwaitIsSent)
+{
+    server.Routes().Get("/level", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.get_header_value("X-Level"), "text/plain");
+    });
+    HttpClient client(At(server.Start()));
+    const auto result = Await(FetchWithHeader(client, "/level"), dispatcher);
+    ASSERT_TRUE(result.response) << result.error;
+    EXPECT_EQ(result.response->body, "1-2");
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +25,17 @@ struct SeedStage {
     std::optional<SeedPromoCode> promoCode;
 };
 
+struct SeedLevel {
+    std::string id;
+    // The coins each of the level's coin boxes pays, by box id: the server pays what its seed
+    // says, never what a client claims.
+    std::map<std::string, std::int64_t> coinBoxes;
+};
+
 // The game's stages, levels and promo codes, matching the game's content ids.
 struct Seed {
     std::vector<SeedStage> stages;
-    std::vector<std::string> levelIds;
+    std::vector<SeedLevel> levels;
 
     // Reads a seed file; image paths are taken relative to the file's folder. Throws with the
     // reason when the file is not a valid seed.

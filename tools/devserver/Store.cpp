@@ -48,6 +48,9 @@ void Store::CreateSchema()
         CREATE TABLE IF NOT EXISTS collected_promocodes (
             user_id TEXT NOT NULL REFERENCES users(id), stage_id TEXT NOT NULL, collected_order INTEGER NOT NULL,
             PRIMARY KEY (user_id, stage_id));
+        CREATE TABLE IF NOT EXISTS paid_coin_boxes (
+            user_id TEXT NOT NULL REFERENCES users(id), level_id TEXT NOT NULL, box_id TEXT NOT NULL,
+            PRIMARY KEY (user_id, level_id, box_id));
         CREATE TABLE IF NOT EXISTS stages (
             id TEXT PRIMARY KEY, position INTEGER NOT NULL, pass_percent REAL NOT NULL, reward_amount INTEGER NOT NULL);
         CREATE TABLE IF NOT EXISTS promocodes (
@@ -75,13 +78,14 @@ void Store::LoadSeed(const Seed& seed)
             _promoImages[promo->id] = promo->image;
         }
     }
-    _levelIds = seed.levelIds;
+    for (const auto& level : seed.levels)
+        _coinBoxesByLevel[level.id] = level.coinBoxes;
     transaction.Commit();
 }
 
 bool Store::IsKnownLevel(const std::string& levelId) const
 {
-    return std::find(_levelIds.begin(), _levelIds.end(), levelId) != _levelIds.end();
+    return _coinBoxesByLevel.contains(levelId);
 }
 
 bool Store::IsKnownStage(const std::string& stageId) const
@@ -102,6 +106,26 @@ void Store::EnsureUser(const std::string& userId)
     _db.Prepare("INSERT OR IGNORE INTO users (id, username, phone, coins, lives, life_lost_at, last_opened_level_id) "
                 "VALUES (?1, 'Игрок', '', 0, 3, NULL, '')")
         .Bind(1, userId).Run();
+}
+
+void Store::Credit(const std::string& userId, std::int64_t coins)
+{
+    _db.Prepare("UPDATE users SET coins = MIN(coins + ?2, 2147483647) WHERE id = ?1").Bind(1, userId).Bind(2, coins).Run();
+}
+
+void Store::PayCoinBoxes(const std::string& userId, const std::string& levelId, const std::vector<std::string>& boxIds)
+{
+    const auto& boxes = _coinBoxesByLevel.at(levelId);
+    for (const auto& boxId : boxIds) {
+        const auto box = boxes.find(boxId);
+        if (box == boxes.end())
+            continue;
+        auto paid = _db.Prepare("INSERT OR IGNORE INTO paid_coin_boxes (user_id, level_id, box_id) VALUES (?1, ?2, ?3) RETURNING 1");
+        if (paid.Bind(1, userId).Bind(2, levelId).Bind(3, boxId).Step()) {
+            paid.Run();
+            Credit(userId, box->second);
+        }
+    }
 }
 
 Profile Store::GetOrCreateProfile(const std::string& userId)
@@ -146,8 +170,9 @@ void Store::PutLevel(const std::string& userId, const LevelState& level)
     previous.Bind(1, userId).Bind(2, level.levelId);
     const std::int64_t before = previous.Step() ? previous.Integer(0) : 0;
     if (level.collectedCoins > before)
-        _db.Prepare("UPDATE users SET coins = MIN(coins + ?2, 2147483647) WHERE id = ?1")
-            .Bind(1, userId).Bind(2, static_cast<std::int64_t>(level.collectedCoins) - before).Run();
+        Credit(userId, level.collectedCoins - before);
+    if (level.coinBoxes)
+        PayCoinBoxes(userId, level.levelId, *level.coinBoxes);
     _db.Prepare("INSERT INTO levels (user_id, level_id, attempts, collected_coins, coin_boxes, live_boxes) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (user_id, level_id) DO UPDATE SET "
                 "attempts = excluded.attempts, collected_coins = MAX(levels.collected_coins, excluded.collected_coins), "
@@ -185,8 +210,9 @@ std::int64_t Store::CompleteStage(const std::string& userId, const std::string& 
     inserted.Bind(1, userId).Bind(2, stageId);
     if (inserted.Step()) {
         inserted.Run();
-        _db.Prepare("UPDATE users SET coins = coins + (SELECT reward_amount FROM stages WHERE id = ?2) WHERE id = ?1")
-            .Bind(1, userId).Bind(2, stageId).Run();
+        auto reward = _db.Prepare("SELECT reward_amount FROM stages WHERE id = ?1");
+        reward.Bind(1, stageId).Step();
+        Credit(userId, reward.Integer(0));
     }
     auto balance = _db.Prepare("SELECT coins FROM users WHERE id = ?1");
     balance.Bind(1, userId).Step();

@@ -81,12 +81,18 @@ private:
     void CreateSchema();
     void LoadSeed(const Seed& seed);
     void EnsureUser(const std::string& userId);
+    // Adds the coins to the balance, which stops at the largest amount the game can read.
+    void Credit(const std::string& userId, std::int64_t coins);
+    // Pays each coin box of the level the first time the player reports it opened; a box the
+    // seed does not know pays nothing.
+    void PayCoinBoxes(const std::string& userId, const std::string& levelId, const std::vector<std::string>& boxIds);
 
     mutable std::mutex _mutex;
     Database _db;
     std::vector<std::string> _stageOrder;
     std::map<std::string, std::filesystem::path> _promoImages;
-    std::vector<std::string> _levelIds;
+    // Each seeded level's coin boxes and what they pay, by level id.
+    std::map<std::string, std::map<std::string, std::int64_t>> _coinBoxesByLevel;
 };
 
 } // namespace devserver

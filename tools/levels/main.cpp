@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/levels/LevelsCheck.h"
+#include "tools/levels/ObstacleShapes.h"
 
 // levels check [content dir]: every level of the content checked and played; non-zero when one
 // breaks a convention or cannot be won.
@@ -18,5 +19,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto levels = Morvane::Levels::LevelsCheck::Run(content);
-    return Morvane::Levels::LevelsCheck::Print(levels, std::cout) ? 0 : 1;
+    const bool levelsPassed = Morvane::Levels::LevelsCheck::Print(levels, std::cout);
+    // Every kind of hazard is drawn as its collider is.
+    const auto hazards = Morvane::Levels::ObstacleShapes::Problems(content);
+    for (const auto& problem : hazards)
+        std::cout << "hazard: " << problem << "\n";
+    return levelsPassed && hazards.empty() ? 0 : 1;
 }
