@@ -1,9 +1,12 @@
 #include "app/HostOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "morvane/BuildSettings.h"
 
 namespace morvane::host {
 namespace {
@@ -78,12 +81,72 @@ void CheckFiles(const HostOptions& options)
 
 } // namespace
 
-const char* HostUsage()
+namespace {
+
+// The host's command line on CLI11, writing into the options; the validators give the reasons
+// the host has always given.
+struct CommandLine {
+    CLI::App app{"The Morvane runner on a desktop, standing in for the brand's application.", "morvane"};
+    std::string apiUrl;
+    std::string appVersion;
+    std::string token;
+    std::string tokenFile;
+    std::string window;
+    long frames = 0;
+    CLI::Option* apiUrlOption;
+    CLI::Option* appVersionOption;
+    CLI::Option* tokenOption;
+    CLI::Option* tokenFileOption;
+    CLI::Option* windowOption;
+    CLI::Option* framesOption;
+
+    explicit CommandLine(HostOptions& options)
+    {
+        app.set_version_flag("--version", HostVersion());
+        apiUrlOption = app.add_option("--api-url", apiUrl, "the back end's address");
+        appVersionOption = app.add_option("--app-version", appVersion, "the application's version the game reports");
+        tokenOption = app.add_option("--token", token, "the player's bearer token");
+        tokenFileOption = app.add_option("--token-file", tokenFile, "a file whose first line is the token");
+        tokenOption->excludes(tokenFileOption);
+        app.add_option("--data-dir", options.dataDir, "where the game keeps its files")->capture_default_str();
+        app.add_option("--content", options.contentDir, "the content folder")->capture_default_str();
+        app.add_option("--font", options.fontFile, "the font of the game's text")->capture_default_str();
+        app.add_option("--ca-file", options.caFile, "an extra certificate authority for the back end");
+        app.add_flag("--headless", options.headless, "no window");
+        framesOption = app.add_option("--frames", frames, "end after this many frames")->check(WholeNumber("--frames", 1, 100'000'000));
+        app.add_option("--screenshot", options.screenshot, "the last frame as PNG")->type_name("FILE.png");
+        windowOption = app.add_option("--window", window, "the window's size")->type_name("WxH");
+        app.add_option("--frame-rate", options.frameRate, "the first target rate; -1 follows the display")
+            ->check(CLI::Validator([](std::string& text) { return FrameRate(text) != 0 ? std::string() : std::string("invalid"); }, "-1|N"))
+            ->type_name("-1|N");
+        app.add_flag("--unpaced", options.unpaced, "headless frames as fast as they run, each counted as 1/60 s");
+    }
+
+    // A whole number in a range, refused in the host's words.
+    static CLI::Validator WholeNumber(const std::string& option, long low, long high)
+    {
+        return CLI::Validator(
+            [option, low, high](std::string& text) {
+                Number(option, text, low, high);
+                return std::string();
+            },
+            std::to_string(low) + ".." + std::to_string(high));
+    }
+};
+
+} // namespace
+
+const char* HostVersion()
 {
-    return "usage: morvane [--api-url URL] [--app-version TEXT] [--token TOKEN | --token-file FILE]\n"
-           "               [--data-dir DIR] [--content DIR] [--font FILE] [--ca-file FILE]\n"
-           "               [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--frame-rate -1|N]\n"
-           "               [--unpaced]\n";
+    static const std::string version = std::string("morvane ") + morvane::build::Version;
+    return version.c_str();
+}
+
+std::string HostUsage()
+{
+    HostOptions unused;
+    unused.dataDir = DefaultDataDir();
+    return CommandLine(unused).app.help();
 }
 
 HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultContent, const std::string& defaultFont)
@@ -92,53 +155,35 @@ HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultCo
     options.dataDir = DefaultDataDir();
     options.contentDir = defaultContent;
     options.fontFile = defaultFont;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw std::invalid_argument(option + " needs a value");
-            return argv[++i];
-        };
-        if (option == "--api-url")
-            options.apiUrl = value();
-        else if (option == "--app-version")
-            options.appVersion = value();
-        else if (option == "--token")
-            options.token = value();
-        else if (option == "--token-file") {
-            const std::string file = value();
-            std::ifstream stream(file);
-            std::string token;
-            if (!stream || !std::getline(stream, token))
-                throw std::invalid_argument("the token file '" + file + "' cannot be read");
-            options.token = token;
-        } else if (option == "--data-dir")
-            options.dataDir = value();
-        else if (option == "--content")
-            options.contentDir = value();
-        else if (option == "--font")
-            options.fontFile = value();
-        else if (option == "--ca-file")
-            options.caFile = value();
-        else if (option == "--headless")
-            options.headless = true;
-        else if (option == "--frames")
-            options.frames = Number(option, value(), 1, 100'000'000);
-        else if (option == "--screenshot")
-            options.screenshot = value();
-        else if (option == "--frame-rate")
-            options.frameRate = FrameRate(value());
-        else if (option == "--unpaced")
-            options.unpaced = true;
-        else if (option == "--window")
-            ReadWindowSize(value(), options);
-        else if (option == "--help" || option == "-h")
-            options.help = true;
-        else
-            throw std::invalid_argument("unknown option '" + option + "'");
-    }
-    if (options.help)
+    CommandLine line(options);
+    try {
+        line.app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        options.help = true;
         return options;
+    } catch (const CLI::CallForVersion&) {
+        options.version = true;
+        return options;
+    } catch (const CLI::ParseError& error) {
+        throw std::invalid_argument(error.what());
+    }
+    if (*line.apiUrlOption)
+        options.apiUrl = line.apiUrl;
+    if (*line.appVersionOption)
+        options.appVersion = line.appVersion;
+    if (*line.tokenOption)
+        options.token = line.token;
+    if (*line.tokenFileOption) {
+        std::ifstream stream(line.tokenFile);
+        std::string token;
+        if (!stream || !std::getline(stream, token))
+            throw std::invalid_argument("the token file '" + line.tokenFile + "' cannot be read");
+        options.token = token;
+    }
+    if (*line.framesOption)
+        options.frames = line.frames;
+    if (*line.windowOption)
+        ReadWindowSize(line.window, options);
     if (options.headless && !options.screenshot.empty())
         throw std::invalid_argument("--screenshot needs a window: leave out --headless");
     if (!options.screenshot.empty() && !options.frames)

@@ -23,12 +23,14 @@ struct HostOptions {
     int frameRate = -1;
     // Frames as fast as they can be run, each counted as 1/60 s (for simulation).
     bool unpaced = false;
-    bool help = false;
+    bool help = false;    // --help: print the usage and end
+    bool version = false; // --version: print the version and end
 };
 
-// Reads the arguments; throws std::invalid_argument with the reason for a bad one, also for a
-// file or folder that the host would only find missing once the game runs.
+// Reads the arguments; throws std::invalid_argument with the reason for a bad one (a usage
+// error), also for a file or folder that the host would only find missing once the game runs.
 HostOptions ParseHostOptions(int argc, char** argv, const std::string& defaultContent, const std::string& defaultFont);
-const char* HostUsage();
+std::string HostUsage();
+const char* HostVersion();
 
 } // namespace morvane::host

@@ -135,8 +135,8 @@ int main(int argc, char** argv)
 {
     try {
         const HostOptions options = morvane::host::ParseHostOptions(argc, argv, MORVANE_CONTENT_DIR, MORVANE_DEFAULT_FONT);
-        if (options.help) {
-            std::cout << morvane::host::HostUsage();
+        if (options.help || options.version) {
+            std::cout << (options.help ? morvane::host::HostUsage() : std::string(morvane::host::HostVersion()) + "\n");
             return 0;
         }
         return Run(options);

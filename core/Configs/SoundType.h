@@ -18,10 +18,21 @@ enum class SoundType : std::int32_t {
     LevelWin = 6,
     StageReward = 7,
     Revive = 8,
+    Jump = 9,
+    Hit = 10,
+    ReviveTick = 11,
+    LevelLose = 12,
+    Button = 13,
+    // The coin's ding a step higher for each coin of a quick chain, up to the fifth.
+    CollectCoinChain2 = 14,
+    CollectCoinChain3 = 15,
+    CollectCoinChain4 = 16,
+    CollectCoinChain5 = 17,
 };
 
-inline constexpr std::array<std::string_view, 9> SoundTypeNames{"CollectCoin", "PromoCodeBoxPickUp",
-    "AttemptBoxPickUp", "CoinsBoxPickUp", "DoubleJump", "MagnetBonus", "LevelWin", "StageReward", "Revive"};
+inline constexpr std::array<std::string_view, 18> SoundTypeNames{"CollectCoin", "PromoCodeBoxPickUp", "AttemptBoxPickUp",
+    "CoinsBoxPickUp", "DoubleJump", "MagnetBonus", "LevelWin", "StageReward", "Revive", "Jump", "Hit", "ReviveTick", "LevelLose",
+    "Button", "CollectCoinChain2", "CollectCoinChain3", "CollectCoinChain4", "CollectCoinChain5"};
 
 constexpr std::string_view NameOf(SoundType type) { return SoundTypeNames.at(static_cast<std::size_t>(type)); }
 

@@ -39,6 +39,8 @@ void EndLevelService::OnContact(platform::Collider2D& other)
         return;
     if (_attempts > 0) {
         --_attempts;
+        if (_parameters.SoundService)
+            _parameters.SoundService->PlaySound(Configs::SoundType::Hit, false);
         _attemptSpent.Raise(_attempts);
         if (_attempts > 0)
             return; // the revive sequence takes over
@@ -55,6 +57,8 @@ void EndLevelService::LoseLevel()
     _isLevelEnded = true;
     _triggerEntered.Reset();
     _parameters.HealthService->TrySpend(1);
+    if (_parameters.SoundService)
+        _parameters.SoundService->PlaySound(Configs::SoundType::LevelLose, false);
     _levelEnded.Raise(Levels::LevelResult::Lose);
 }
 

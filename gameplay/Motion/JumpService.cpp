@@ -53,8 +53,7 @@ void JumpService::Jump()
     const float height = before == 0 ? data.JumpHeight : data.DoubleJumpHeight;
     // The take-off speed that reaches the height under gravity.
     _velocity = std::sqrt(std::fabs(height * Gravity() * 2));
-    if (_isDoubleJumpActive)
-        _parameters.SoundService->PlaySound(Configs::SoundType::DoubleJump, false);
+    _parameters.SoundService->PlaySound(before == 0 ? Configs::SoundType::Jump : Configs::SoundType::DoubleJump, false);
 }
 
 void JumpService::ResetJump()

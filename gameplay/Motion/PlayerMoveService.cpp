@@ -20,7 +20,12 @@ PlayerMoveService::PlayerMoveService(Parameters parameters) : _parameters(std::m
         _isLevelStarted = false;
         HoldByGravity();
     });
-    _attemptSpent = _parameters.EndLevelService->AttemptSpent().Subscribe([this](std::int32_t) { HoldByGravity(); });
+    _attemptSpent = _parameters.EndLevelService->AttemptSpent().Subscribe([this](std::int32_t) {
+        HoldByGravity();
+        // A hit shakes the view for a moment.
+        if (auto* follow = _parameters.SmoothFollow.Get())
+            follow->Shake();
+    });
 }
 
 void PlayerMoveService::HoldByGravity()

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/Services.h"
 #include "gameplay/Other/HandleOf.h"
+#include "gameplay/Services/ISoundService.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 namespace Source::Scripts::Main::Other {
@@ -20,6 +23,40 @@ std::string CountdownTimer::Format(float time)
     if (!(std::fabs(rounded) < 1e15))
         return std::to_string(rounded);
     return std::to_string(static_cast<long long>(rounded));
+}
+
+float CountdownTimer::ScaleAt(double seconds)
+{
+    if (seconds >= ScaleInSeconds || seconds < 0)
+        return 1;
+    // An ease out with overshoot: from ScaleInFrom past 1 a little, then back to 1.
+    constexpr double Overshoot = 1.70158;
+    const double p = seconds / ScaleInSeconds - 1;
+    const double eased = 1 + (Overshoot + 1) * p * p * p + Overshoot * p * p;
+    return static_cast<float>(ScaleInFrom - (ScaleInFrom - 1) * eased);
+}
+
+void CountdownTimer::ShowNumber(float time)
+{
+    if (auto* text = _timeText.Get()) {
+        if (_fontSize <= 0)
+            _fontSize = text->FontSize();
+        text->SetText(Format(time));
+    }
+    _shownAt = GetEngine().Time().UnscaledTime();
+    OnFrame();
+    auto& services = Infrastructure::Services::Container();
+    if (services.IsRegistered<Scripts::Services::ISoundService>())
+        services.Single<Scripts::Services::ISoundService>()->PlaySound(Configs::SoundType::ReviveTick, false);
+}
+
+void CountdownTimer::OnFrame()
+{
+    auto* text = _timeText.Get();
+    if (!text || _fontSize <= 0 || _shownAt < 0)
+        return;
+    const float size = _fontSize * ScaleAt(GetEngine().Time().UnscaledTime() - _shownAt);
+    text->SetFontSize(std::round(size / SizeStep) * SizeStep);
 }
 
 void CountdownTimer::Launch(float time)
@@ -46,8 +83,7 @@ platform::Routine CountdownTimer::Countdown(platform::Handle<CountdownTimer> sel
     if (auto* animation = timer->_animation.Get())
         animation->Play();
     while (time > 0) {
-        if (auto* text = timer->_timeText.Get())
-            text->SetText(Format(time));
+        timer->ShowNumber(time);
         co_await platform::WaitForSeconds(SecondsStep);
         if (!(timer = self.Get()))
             co_return;

@@ -1,11 +1,13 @@
 #include "gameplay/Pickups/CoinsCollectService.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/Levels/LevelsExtensions.h"
 #include "gameplay/Levels/LevelMapLoader.h"
 #include "gameplay/Other/HandleOf.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 namespace Source::Scripts::Main::Services {
@@ -17,6 +19,7 @@ CoinsCollectService::CoinsCollectService(Player::Player& player, std::shared_ptr
     , _soundService(std::move(soundService))
     , _runtimeCacheService(std::move(runtimeCacheService))
     , _store(std::move(store))
+    , _time(&player.GetEngine().Time())
 {
     _triggerEntered = player.TriggerEntered().Subscribe([this](platform::Collider2D& other) { OnContact(other); });
 }
@@ -43,7 +46,18 @@ void CoinsCollectService::CollectCoins(std::int32_t amount)
             collected = std::min<std::int64_t>(collected, *coins);
     collected = std::clamp<std::int64_t>(collected, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     _collectedCoinsAmount = static_cast<std::int32_t>(collected);
-    _soundService->PlaySound(Configs::SoundType::CollectCoin, false);
+    _soundService->PlaySound(ChainSound(), false);
+}
+
+Configs::SoundType CoinsCollectService::ChainSound()
+{
+    constexpr double ChainSeconds = 0.5;
+    constexpr Configs::SoundType Steps[] = {Configs::SoundType::CollectCoin, Configs::SoundType::CollectCoinChain2,
+        Configs::SoundType::CollectCoinChain3, Configs::SoundType::CollectCoinChain4, Configs::SoundType::CollectCoinChain5};
+    const double now = _time->Time();
+    _chain = now - _lastCoinAt <= ChainSeconds ? std::min<int>(_chain + 1, std::size(Steps)) : 1;
+    _lastCoinAt = now;
+    return Steps[_chain - 1];
 }
 
 } // namespace Source::Scripts::Main::Services

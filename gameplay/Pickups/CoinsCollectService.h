@@ -9,6 +9,7 @@
 #include "gameplay/Player/Player.h"
 #include "gameplay/Services/IBalanceService.h"
 #include "gameplay/Services/ISoundService.h"
+#include "platform/GameTime.h"
 #include "platform/ResourceStore.h"
 
 namespace Source::Scripts::Main::Services {
@@ -27,6 +28,7 @@ public:
 
 private:
     void OnContact(platform::Collider2D& other);
+    Configs::SoundType ChainSound();
 
     std::shared_ptr<IBalanceService> _balanceService;
     std::shared_ptr<Scripts::Services::ISoundService> _soundService;
@@ -35,6 +37,10 @@ private:
     // The coins counted in this play, by identity: a coin counts once however often touched.
     std::set<std::weak_ptr<const Coin>, std::owner_less<>> _collectedCoins;
     std::int32_t _collectedCoinsAmount = 0;
+    // A quick chain of coins rises in pitch: the coins taken within the chain's time of each other.
+    const platform::GameTime* _time;
+    double _lastCoinAt = -1e9;
+    int _chain = 0;
     platform::Subscription _triggerEntered;
 };
 

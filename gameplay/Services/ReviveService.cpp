@@ -21,14 +21,6 @@ double AnimationSeconds(const ReviveService::Parameters& parameters)
     return animator ? animator->PlayingClipCount() : 0;
 }
 
-void MoveBlackoutToPlayer(const ReviveService::Parameters& parameters)
-{
-    Other::Blackout* blackout = parameters.Blackout.Get();
-    const Player::Player* player = parameters.Player.Get();
-    if (blackout && player)
-        blackout->Owner().SetPosition(player->Owner().Position());
-}
-
 } // namespace
 
 ReviveService::ReviveService(Parameters parameters) : _parameters(std::move(parameters))
@@ -68,7 +60,6 @@ platform::Routine ReviveService::Revive(std::weak_ptr<ReviveService> self, Param
 
     parameters.MusicService->PauseMusic();
     parameters.SoundService->PlaySound(Configs::SoundType::Revive, false);
-    MoveBlackoutToPlayer(parameters);
     if (Other::Blackout* blackout = parameters.Blackout.Get())
         blackout->Show();
     if (platform::Animator* animator = CurrentAnimator(parameters))
@@ -82,7 +73,6 @@ platform::Routine ReviveService::Revive(std::weak_ptr<ReviveService> self, Param
     const platform::SceneObject* spawnPoint = parameters.PlayerSpawnPoint.Get();
     if (player && spawnPoint)
         player->Owner().SetPosition(spawnPoint->Position());
-    MoveBlackoutToPlayer(parameters);
     if (platform::Animator* animator = CurrentAnimator(parameters))
         animator->SetBool(PlayerAnimationConstants::IsRevive, false);
     if (Other::Blackout* blackout = parameters.Blackout.Get())

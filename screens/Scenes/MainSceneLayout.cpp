@@ -43,9 +43,10 @@ using Palette::Dim;
 // (the view is 19.2 m wide), at the height of the maps' middle line.
 constexpr platform::Vector3 CameraOffset{5, 0, -10};
 constexpr Color SkyColour{0.53f, 0.81f, 0.92f, 1};
-// The blackout is one black square stretched far beyond the view around the character.
+// The revive's blackout is one black square on the camera, stretched far beyond the view of
+// any screen shape, so the whole screen fades.
 constexpr platform::Vector3 BlackoutScale{100, 50, 1};
-constexpr float BlackoutFadeSeconds = 0.5f;
+constexpr float BlackoutFadeSeconds = 0.3f;
 
 // The interface, on the 1920 x 1080 canvas.
 constexpr Color CountdownColour{0.1f, 0.2f, 0.55f, 1};
@@ -123,7 +124,7 @@ World LayOutWorld(const Builder& build)
                                                     segment.AddComponent<platform::SpriteRenderer>().SetLayer(platform::SortingLayer::Background);
                                                 }};
 
-    SceneObject& blackout = build.Object("Blackout", nullptr);
+    SceneObject& blackout = build.Object("Blackout", &camera);
     blackout.SetLocalScale(BlackoutScale);
     auto& sprite = blackout.AddComponent<platform::SpriteRenderer>();
     sprite.SetSprite(build.Store().LoadSprite("Sprites/Effects/blackout"));

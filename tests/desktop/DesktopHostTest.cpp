@@ -175,7 +175,10 @@ TEST(DesktopHostTest, BadOptionsAndMissingFilesAreRefusedBeforeTheWindowOpens)
         {{"--window", "wide"}, "--window takes WIDTHxHEIGHT"},
         {{"--window", "1280x720x3"}, "--window takes WIDTHxHEIGHT"},
         {{"--window", "1280x7"}, "the height of --window"},
-        {{"--unknown"}, "unknown option '--unknown'"},
+        {{"--unknown"}, "--unknown"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "many"}, "--frames takes a whole number"},
+        {{"--token", "t", "--token-file", "f"}, "--token-file"},
         {{"--frame-rate", "0"}, "--frame-rate takes -1"},
         {{"--headless", "--screenshot", "x.png", "--frames", "2"}, "--screenshot needs a window"},
         {{"--screenshot", "x.png"}, "--screenshot needs --frames"},
@@ -190,10 +193,11 @@ TEST(DesktopHostTest, BadOptionsAndMissingFilesAreRefusedBeforeTheWindowOpens)
         const HostRun run = RunHost(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.front();
         EXPECT_NE(run.errors.find(reason), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find("usage: morvane"), std::string::npos) << arguments.front();
+        EXPECT_NE(run.errors.find("Usage: morvane"), std::string::npos) << arguments.front();
     }
     EXPECT_EQ(RunHost({"--headless", "--frames", "3"}).exitCode, 0);
     EXPECT_EQ(RunHost({"--help"}).exitCode, 0);
+    EXPECT_EQ(RunHost({"--version"}).exitCode, 0);
 }
 
 TEST(DesktopHostTest, WithNoDisplayTheHostSaysSoInsteadOfDrawingNowhere)

@@ -28,6 +28,13 @@ inline std::int64_t Now()
 
 inline const std::string Api = "/api/arcades/v1/trivox";
 
+// The identity headers the game sends with the token, at the request time.
+inline httplib::Headers IdentityHeaders(const std::string& token, std::int64_t time)
+{
+    return {{"Authorization", "Bearer " + token}, {"X-Request-Time", std::to_string(time)},
+        {"User-Agent", "Morvane/92/" + std::to_string(devserver::UserAgentCheck(std::to_string(time)))}};
+}
+
 inline constexpr std::string_view Base64UrlAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 inline const std::string ProfileUpdate = R"({"lives":1,"life_lost_at":null,"last_opened_level_id":""})";
@@ -67,6 +74,7 @@ public:
     RawConnection& operator=(RawConnection&&) = delete;
 
     bool Connected() const { return _connected; }
+    int Socket() const { return _socket; }
     bool Send(std::string_view bytes) { return send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
     // Everything the server sends until it closes the connection (or goes quiet for seconds).
     std::string ReceiveAll()
@@ -93,11 +101,7 @@ protected:
         client.set_read_timeout(5);
     }
 
-    httplib::Headers Identity(std::int64_t time = Now()) const
-    {
-        return {{"Authorization", "Bearer " + token}, {"X-Request-Time", std::to_string(time)},
-            {"User-Agent", "Morvane/92/" + std::to_string(devserver::UserAgentCheck(std::to_string(time)))}};
-    }
+    httplib::Headers Identity(std::int64_t time = Now()) const { return IdentityHeaders(token, time); }
 
     json GetJson(const std::string& path)
     {

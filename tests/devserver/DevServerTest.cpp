@@ -509,7 +509,7 @@ TEST(DevServerCommandTest, HelpPrintsTheUsageAndExitsCleanly)
         const auto outcome = DevServerProcess::Run(ask);
         ASSERT_TRUE(outcome.exited) << ask.front();
         EXPECT_EQ(outcome.exitCode, 0) << ask.front() << ": " << outcome.output;
-        EXPECT_NE(outcome.output.find("usage: devserver " + (ask.size() > 1 ? ask.front() : std::string("serve"))), std::string::npos)
+        EXPECT_NE(outcome.output.find("Usage: devserver" + (ask.size() > 1 ? " " + ask.front() : std::string())), std::string::npos)
             << outcome.output;
     }
     EXPECT_EQ(DevServerProcess::Run({"bogus"}).exitCode, 2) << "an unknown command is still an error";

@@ -91,10 +91,10 @@ TEST_F(LevelFixture, ADoubleJumpPickedInTheAirStopsTheRiseAndGivesAFullSetOfJump
     const float gravityOfAFrame = 9.81f / 60;
     Tap();
     EXPECT_NEAR(jump->Velocity(), std::sqrt(2 * 9.81f * playerData->JumpHeight) - gravityOfAFrame, 1e-3);
-    EXPECT_EQ(PlayingClips(*sound, "Audio/Sounds/double-jump"), 1);
+    EXPECT_EQ(PlayingClips(*sound, "Audio/Sounds/jump"), 1) << "the first jump sounds as any first jump";
     Tap();
     EXPECT_NEAR(jump->Velocity(), std::sqrt(2 * 9.81f * playerData->DoubleJumpHeight) - gravityOfAFrame, 1e-3);
-    EXPECT_EQ(PlayingClips(*sound, "Audio/Sounds/double-jump"), 2);
+    EXPECT_EQ(PlayingClips(*sound, "Audio/Sounds/double-jump"), 1);
     const float before = jump->Velocity();
     Tap();
     EXPECT_LT(jump->Velocity(), before) << "the third jump is past the bonus's allowance";

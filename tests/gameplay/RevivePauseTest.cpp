@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "gameplay/MapLevelFixture.h"
@@ -79,7 +81,7 @@ TEST_F(ReviveTest, TheReviveSequenceRunsItsStepsInOrderAgainstTheClock)
     EXPECT_GT(Alpha(), 0);
     EXPECT_LT(Alpha(), 1);
     EXPECT_TRUE(Look().GetBool(PlayerAnimationConstants::IsRevive));
-    EXPECT_NEAR(blackout->Owner().Position().x, PlayerObject().Position().x, 0.01f);
+    EXPECT_EQ(blackout->Owner().Position().x, 0) << "the blackout covers the screen where the layout put it, on the camera";
     At(hit, 2.25);
     EXPECT_EQ(Alpha(), 1);
     EXPECT_GT(PlayerObject().Position().x, 10) << "still where it died";
@@ -92,7 +94,6 @@ TEST_F(ReviveTest, TheReviveSequenceRunsItsStepsInOrderAgainstTheClock)
     EXPECT_FALSE(coin.IsActiveSelf());
     EXPECT_FALSE(coinsBox.IsActiveSelf());
     EXPECT_FALSE(Look().GetBool(PlayerAnimationConstants::IsRevive));
-    EXPECT_NEAR(blackout->Owner().Position().x, 2, 0.01f);
     EXPECT_LT(Alpha(), 1);
     EXPECT_TRUE(pause->IsPausingLocked());
 
@@ -206,14 +207,17 @@ TEST_F(MapLevelFixture, AFadeStartedDuringAnotherReplacesItFromItsOwnStart)
 TEST_F(MapLevelFixture, TheCountdownShowsWholeSecondsAndHidesWhenItEnds)
 {
     Build();
+    countdownText->SetFontSize(280);
     countdown->Launch(2.5f);
     EXPECT_TRUE(countdown->Owner().IsActiveSelf());
     EXPECT_EQ(countdownText->Text(), "3") << "2.5 rounds away from zero";
+    EXPECT_EQ(countdownText->FontSize(), 448) << "the number scales in from 1.6 times its size";
     EXPECT_TRUE(countdownPulse->IsPlaying());
     platform::Image& image = *countdown->Owner().GetComponent<platform::Image>();
     EXPECT_EQ(image.GetSprite()->Name(), "Sprites/Level/coin");
     Seconds(0.75);
     EXPECT_EQ(image.GetSprite()->Name(), "Sprites/Level/magnet") << "the pulse plays its clip while counting";
+    EXPECT_EQ(countdownText->FontSize(), 280) << "and settles at its own";
     Seconds(0.3);
     EXPECT_EQ(countdownText->Text(), "2");
     countdown->Stop();
@@ -225,6 +229,21 @@ TEST_F(MapLevelFixture, TheCountdownShowsWholeSecondsAndHidesWhenItEnds)
     Seconds(1.05);
     EXPECT_FALSE(countdown->Owner().IsActiveSelf());
     EXPECT_FALSE(countdownPulse->IsPlaying());
+}
+
+TEST(CountdownTimerTest, ANumberScalesInFromLargeOvershootsALittleAndSettles)
+{
+    using Main::Other::CountdownTimer;
+    EXPECT_FLOAT_EQ(CountdownTimer::ScaleAt(0), CountdownTimer::ScaleInFrom);
+    EXPECT_FLOAT_EQ(CountdownTimer::ScaleAt(CountdownTimer::ScaleInSeconds), 1);
+    EXPECT_FLOAT_EQ(CountdownTimer::ScaleAt(5), 1);
+    float smallest = 2;
+    for (double t = 0; t < CountdownTimer::ScaleInSeconds; t += 0.01) {
+        smallest = std::min(smallest, CountdownTimer::ScaleAt(t));
+        EXPECT_LE(CountdownTimer::ScaleAt(t), CountdownTimer::ScaleInFrom);
+    }
+    EXPECT_LT(smallest, 0.97f) << "the bounce dips under the number's size";
+    EXPECT_GT(smallest, 0.85f);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,17 +28,22 @@ struct Child {
     FILE* output;
 };
 
-Child Spawn(const std::vector<std::string>& program, bool withErrors = false)
+// Standard error goes to the file when one is named, and to `errors` when that is given.
+Child Spawn(const std::vector<std::string>& program, const std::string& errorFile = {}, FILE** errors = nullptr)
 {
     const std::vector<std::string> command = TargetCommand(program);
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    int errorEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0 || (errors && pipe(errorEnds) != 0))
         throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    if (withErrors)
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    if (errors) {
+        posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, errorEnds[0]);
+    } else if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<char*> argv;
     for (const auto& part : command)
@@ -45,6 +53,10 @@ Child Spawn(const std::vector<std::string>& program, bool withErrors = false)
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    if (errors) {
+        close(errorEnds[1]);
+        *errors = fdopen(errorEnds[0], "r");
+    }
     if (failed != 0) {
         close(pipeEnds[0]);
         throw std::runtime_error("cannot start " + command[0]);
@@ -73,26 +85,36 @@ DevServerProcess::Outcome DevServerProcess::Run(const std::vector<std::string>& 
 {
     std::vector<std::string> command{Executable()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    Child child = Spawn(command, true);
+    FILE* errors = nullptr;
+    Child child = Spawn(command, {}, &errors);
     Outcome outcome;
-    // Read until the child closes its output (it has ended) or the time is up.
+    // Read until the child closes both its outputs (it has ended) or the time is up.
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    const int output = fileno(child.output);
-    bool ended = false;
-    while (!ended) {
+    pollfd outputs[2]{{fileno(child.output), POLLIN, 0}, {fileno(errors), POLLIN, 0}};
+    std::string* into[2]{&outcome.standardOutput, &outcome.standardError};
+    int open = 2;
+    while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd readable{output, POLLIN, 0};
-        if (poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+        if (poll(outputs, 2, static_cast<int>(left.count())) <= 0)
             continue;
-        char buffer[4096];
-        const ssize_t got = read(output, buffer, sizeof buffer);
-        if (got > 0)
-            outcome.output.append(buffer, static_cast<std::size_t>(got));
-        else
-            ended = true;
+        for (int i = 0; i < 2; ++i) {
+            if (outputs[i].fd < 0 || outputs[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = read(outputs[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(got));
+                outcome.output.append(buffer, static_cast<std::size_t>(got));
+            } else {
+                outputs[i].fd = -1;
+                --open;
+            }
+        }
     }
+    const bool ended = open == 0;
+    std::fclose(errors);
     std::fclose(child.output);
     // Closed output means the child has ended or is about to; otherwise the time is up.
     int status = 0;
@@ -130,15 +152,33 @@ void DevServerProcess::Launch(std::vector<std::string> extraArguments)
     std::vector<std::string> command{Executable(), "serve", "--port", "0", "--db", _folder + "/game.db", "--secret-file",
         _folder + "/secret"};
     command.insert(command.end(), extraArguments.begin(), extraArguments.end());
-    Child child = Spawn(command);
+    Child child = Spawn(command, LogFile());
     _pid = child.pid;
     const std::string line = FirstLine(child.output);
     std::fclose(child.output);
     const std::string prefix = "devserver listening on ";
     if (line.rfind(prefix, 0) != 0)
-        throw std::runtime_error("the devserver did not start: '" + line + "'");
+        throw std::runtime_error("the devserver did not start: '" + line + "'\n" + Log());
     _baseUrl = line.substr(prefix.size());
     _port = std::stoi(_baseUrl.substr(_baseUrl.rfind(':') + 1));
+}
+
+std::string DevServerProcess::LogFile() const { return _folder + "/log"; }
+
+std::string DevServerProcess::Log() const
+{
+    std::ifstream file(LogFile());
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void DevServerProcess::Kill()
+{
+    if (_pid > 0) {
+        kill(_pid, SIGKILL);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+    }
 }
 
 DevServerProcess::~DevServerProcess()
@@ -157,7 +197,7 @@ std::string DevServerProcess::TokenFor(const std::string& userId, const std::vec
 {
     std::vector<std::string> command{Executable(), "token", "--user", userId, "--secret-file", _folder + "/secret"};
     command.insert(command.end(), extra.begin(), extra.end());
-    Child child = Spawn(command);
+    Child child = Spawn(command, LogFile());
     const std::string token = FirstLine(child.output);
     std::fclose(child.output);
     int status = 0;

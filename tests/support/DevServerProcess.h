@@ -28,17 +28,25 @@ public:
 
     static std::string Executable();
 
+    // What the server wrote on standard error (its request log), kept in its folder.
+    std::string Log() const;
+    // Ends the server at once, as a crash or a power cut would: nothing of it runs after.
+    void Kill();
+
     // What a devserver command did when run to its end.
     struct Outcome {
         bool exited = false; // false when it still ran at the time limit and was stopped
         int exitCode = -1;
         std::string output; // standard output and error together
+        std::string standardOutput;
+        std::string standardError;
     };
     // Runs `devserver ARGUMENTS...` and waits for its end, stopping it at the time limit.
     static Outcome Run(const std::vector<std::string>& arguments, std::chrono::seconds limit = std::chrono::seconds(20));
 
 private:
     void Launch(std::vector<std::string> extraArguments);
+    std::string LogFile() const;
 
     pid_t _pid = -1;
     std::string _folder;

@@ -23,11 +23,6 @@ constexpr std::size_t MaxDateTimeLength = 64;
 // How much of a body past the limit is still read (and dropped) before the connection is cut.
 constexpr std::size_t DrainedBytesPastLimit = 1024 * 1024;
 
-std::int64_t NowUnixSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 void Answer(httplib::Response& response, int status, const json& body)
 {
     response.status = status;

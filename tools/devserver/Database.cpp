@@ -39,6 +39,13 @@ Statement& Statement::BindOptional(int index, const std::optional<std::string>& 
     return *this;
 }
 
+Statement& Statement::Reset()
+{
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+    return *this;
+}
+
 bool Statement::Step()
 {
     const int result = sqlite3_step(_statement);
@@ -79,7 +86,25 @@ Database::Database(const std::string& path)
     sqlite3_busy_timeout(_db, 5000);
 }
 
-Database::~Database() { sqlite3_close(_db); }
+Database::~Database()
+{
+    _cached.clear(); // every statement goes before its connection
+    sqlite3_close(_db);
+}
+
+Statement& Database::Cached(const char* sql)
+{
+    auto& statement = _cached[sql];
+    if (!statement)
+        statement = std::make_unique<Statement>(_db, sql);
+    return statement->Reset();
+}
+
+void Database::ResetCached()
+{
+    for (auto& [sql, statement] : _cached)
+        statement->Reset();
+}
 
 void Database::Execute(std::string_view sql)
 {

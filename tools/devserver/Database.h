@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ public:
     Statement& Bind(int index, double value);
     Statement& BindOptional(int index, const std::optional<std::string>& text);
 
+    // Back to before its first row, with no values bound, to be run again.
+    Statement& Reset();
     // Advances to the next row; false when there is none.
     bool Step();
     // Runs a statement that returns no rows.
@@ -38,7 +42,8 @@ private:
     sqlite3_stmt* _statement = nullptr;
 };
 
-// A SQLite database file (or ":memory:").
+// A SQLite database file (or ":memory:"), one connection to it. A connection is used by one
+// thread at a time.
 class Database {
 public:
     explicit Database(const std::string& path);
@@ -48,9 +53,15 @@ public:
 
     void Execute(std::string_view sql);
     Statement Prepare(std::string_view sql) { return Statement(_db, sql); }
+    // The statement prepared once for this connection and reset for each use: the SQL of a
+    // query the server runs on every request.
+    Statement& Cached(const char* sql);
+    // Resets every cached statement, so none holds a read of the database open.
+    void ResetCached();
 
 private:
     sqlite3* _db = nullptr;
+    std::map<const char*, std::unique_ptr<Statement>> _cached;
 };
 
 // Commits when Commit is called, rolls back when it goes away without.

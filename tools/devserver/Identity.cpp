@@ -1,6 +1,7 @@
 #include "Identity.h"
 
 #include <charconv>
+#include <chrono>
 #include <morvane/BuildSettings.h>
 
 #include "Jwt.h"
@@ -33,6 +34,11 @@ std::uint16_t UserAgentCheck(std::string_view text)
     }
     crc = static_cast<std::uint16_t>(~crc);
     return static_cast<std::uint16_t>((crc & 0xFF) << 8 | crc >> 8);
+}
+
+std::int64_t NowUnixSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 Identity CheckIdentity(const httplib::Request& request, const std::string& secret, std::int64_t now)

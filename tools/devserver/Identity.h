@@ -21,6 +21,9 @@ struct Identity {
 // The back end's side of the request identity: bearer token, request time within five minutes,
 // and the User-Agent's check value over the request time (or the second before or after, as
 // the client reads its clock twice).
+// The server's clock, as the request times are checked against it.
+std::int64_t NowUnixSeconds();
+
 Identity CheckIdentity(const httplib::Request& request, const std::string& secret, std::int64_t nowUnixSeconds);
 
 } // namespace devserver

@@ -35,6 +35,11 @@ struct ServeOptions {
     std::string tlsKey;
     std::string publicUrl; // base of the picture addresses; derived from host and port when empty
     std::size_t maxBodyBytes = 64 * 1024;
+    // Open connections in all and of one client address; past them the longest idle or
+    // stalled connection makes room for a new one.
+    int maxConnections = 2048;
+    int maxConnectionsPerAddress = 512;
+    bool quiet = false; // no request log
     Faults faults;
 };
 
@@ -42,16 +47,13 @@ struct TokenOptions {
     std::string userId;
     std::string secretFile;
     std::optional<std::int64_t> expiresInSeconds;
+    bool createSecret = false; // make the secret file when it is missing
     std::string name;
     std::string phone;
 };
 
-// Reads the arguments after the subcommand; throws std::invalid_argument with the reason.
-ServeOptions ParseServeOptions(const std::vector<std::string>& args, const std::string& defaultSeed);
-TokenOptions ParseTokenOptions(const std::vector<std::string>& args);
-
-// The server's signing secret, read from the file; a missing file is created with a new
-// random secret that only its owner may read.
-std::string LoadOrCreateSecret(const std::string& file);
+// The server's signing secret, read from the file. A missing file is created with a new random
+// secret that only its owner may read when `createWhenMissing`, and refused otherwise.
+std::string LoadSecret(const std::string& file, bool createWhenMissing);
 
 } // namespace devserver

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DevServerFixture.h"
+#include "support/TempFolder.h"
+
+using namespace Morvane::Tests::DevServer;
+using Morvane::Tests::DevServerProcess;
+
+// Writes from many players share group commits; whatever the server acknowledged is on disk
+// when it is killed in the middle of them, and the restarted server has it.
+TEST(DevServerDurabilityTest, EveryAcknowledgedWriteSurvivesAKillInTheMiddleOfGroupCommits)
+{
+    constexpr int Players = 8;
+    Morvane::Tests::TempFolder folder;
+    auto server = std::make_unique<DevServerProcess>(std::vector<std::string>{"--quiet"}, folder.Path().string());
+    std::vector<std::string> tokens;
+    for (int player = 0; player < Players; ++player)
+        tokens.push_back(server->TokenFor("player-" + std::to_string(player)));
+
+    std::vector<std::atomic<int>> acknowledged(Players);
+    {
+        std::vector<std::jthread> writers;
+        for (int player = 0; player < Players; ++player)
+            writers.emplace_back([&, player] {
+                httplib::Client client(server->BaseUrl());
+                client.set_keep_alive(true);
+                client.set_read_timeout(5);
+                for (int attempts = 1; attempts < 100000; ++attempts) {
+                    const json level{{"attempts", attempts}, {"collected_coins", 0}, {"collected_coin_boxes_ids", nullptr},
+                        {"collected_live_boxes_ids", nullptr}};
+                    auto answer = client.Put(Api + "/levels/1-1", IdentityHeaders(tokens[static_cast<std::size_t>(player)], Now()), level.dump(),
+                        "application/json");
+                    if (!answer || answer->status != 204)
+                        return;
+                    acknowledged[static_cast<std::size_t>(player)] = attempts;
+                }
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        server->Kill();
+    }
+
+    server = std::make_unique<DevServerProcess>(std::vector<std::string>{"--quiet"}, folder.Path().string());
+    int total = 0;
+    for (int player = 0; player < Players; ++player) {
+        httplib::Client client(server->BaseUrl());
+        auto answer = client.Get(Api + "/levels", IdentityHeaders(tokens[static_cast<std::size_t>(player)], Now()));
+        ASSERT_TRUE(answer);
+        const json levels = json::parse(answer->body)["levels"];
+        const int stored = levels.empty() ? 0 : levels[0]["attempts"].get<int>();
+        const int sure = acknowledged[static_cast<std::size_t>(player)];
+        // The one write on its way at the kill may or may not have made it.
+        EXPECT_TRUE(stored == sure || stored == sure + 1) << "player " << player << ": stored " << stored << ", acknowledged " << sure;
+        total += sure;
+    }
+    EXPECT_GT(total, 50) << "the writers were under way";
+}
