@@ -67,6 +67,8 @@ Figures Load(const std::string& base, int clients, double seconds, const Send& s
             threads.emplace_back([&, c] {
                 httplib::Client client(base);
                 client.set_keep_alive(true);
+                // As the game's libcurl does: no waiting for acknowledgements between the head and the body.
+                client.set_tcp_nodelay(true);
                 client.set_read_timeout(10);
                 for (int request = 0; Clock::now() < until; ++request) {
                     const auto started = Clock::now();
@@ -175,6 +177,7 @@ int main(int argc, char** argv)
     const auto started = Clock::now();
     for (int request = 0; request < 200; ++request) {
         httplib::Client player(server.BaseUrl());
+        player.set_tcp_nodelay(true);
         player.set_read_timeout(10);
         const auto sent = Clock::now();
         auto answer = player.Get(Api + "/profile", IdentityHeaders(tokens[0]));

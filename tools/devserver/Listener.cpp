@@ -2,12 +2,14 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -36,6 +38,9 @@ constexpr auto IdleTimeoutNearCap = 1s;
 // this long of the connection).
 constexpr auto RequestDeadline = 5s;
 constexpr auto WriteTimeout = 5s;
+// How long a worker waits for a kept-alive player's next request before it gives the
+// connection back to the reception.
+constexpr auto NextRequestWait = 2ms;
 // How often the reception looks for connections past their time.
 constexpr auto SweepInterval = 100ms;
 // Workers serve whole requests, so they never wait on a client; enough of them for every
@@ -55,7 +60,8 @@ public:
     // The library writes streamed answers only while it believes it has a listening socket.
     void ListensOn(int socket) { svr_sock_ = ::dup(socket); }
 
-    bool Serve(httplib::Stream& stream, bool& closed) { return process_request(stream, false, closed, nullptr); }
+    // `last`: the connection ends after this answer, and the answer says so.
+    bool Serve(httplib::Stream& stream, bool last, bool& closed) { return process_request(stream, last, closed, nullptr); }
 };
 
 struct TlsContextFree {
@@ -107,6 +113,8 @@ public:
         : _limits{.maxBufferedBodyBytes = options.maxBodyBytes + 1024}, _maxConnections(options.maxConnections),
           _maxPerAddress(options.maxConnectionsPerAddress)
     {
+        // A client gone in the middle of a TLS answer must fail that write, not end the server.
+        std::signal(SIGPIPE, SIG_IGN);
         if (!options.tlsCertificate.empty()) {
             _tls.reset(SSL_CTX_new(TLS_server_method()));
             if (!_tls || SSL_CTX_use_certificate_chain_file(_tls.get(), options.tlsCertificate.c_str()) != 1
@@ -204,7 +212,8 @@ public:
                     Accept();
                 else if (fd == _wake)
                     TakeBackServed();
-                else if (const auto found = _connections.find(fd); found != _connections.end())
+                else if (const auto found = _connections.find(fd); found != _connections.end()
+                         && found->second->state != Connection::State::Serving) // a closed one's number, given again
                     Receive(found->second);
             }
             if (Clock::now() >= nextSweep) {
@@ -380,12 +389,9 @@ private:
                 connection = std::move(_waiting.front());
                 _waiting.pop_front();
             }
-            servedHere = connection.get();
-            bool clientCloses = false;
-            const bool served = router.Serve(*connection, clientCloses);
-            servedHere = nullptr;
-            connection->ConsumeRead();
-            connection->closeAfterServing |= !served || clientCloses || ++connection->served >= RequestsPerConnection;
+            do
+                ServeOne(*connection);
+            while (NextRequestArrives(*connection));
             {
                 std::lock_guard lock(_mutex);
                 _served.push_back(std::move(connection));
@@ -393,6 +399,45 @@ private:
             const std::uint64_t one = 1;
             [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
         }
+    }
+
+    void ServeOne(Connection& connection)
+    {
+        servedHere = &connection;
+        bool clientCloses = false;
+        const bool last = ++connection.served >= RequestsPerConnection || _stopping;
+        const bool served = router.Serve(connection, last, clientCloses);
+        servedHere = nullptr;
+        connection.ConsumeRead();
+        connection.closeAfterServing |= !served || clientCloses || last;
+    }
+
+    // A kept-alive player sends the next request right after an answer: the worker waits a
+    // moment for it and serves it at once when it comes whole, instead of handing the
+    // connection back and forth. Anything else goes back to the reception.
+    bool NextRequestArrives(Connection& connection)
+    {
+        if (connection.closeAfterServing)
+            return false;
+        const std::size_t most = _limits.maxTargetBytes + _limits.maxHeaderBytes + _limits.maxBufferedBodyBytes + 4096;
+        auto io = connection.ReadAvailable(most);
+        if (connection.Input().empty() && io == Connection::Io::WouldBlock) {
+            pollfd readable{connection.socket(), POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(NextRequestWait.count())) <= 0)
+                return false;
+            io = connection.ReadAvailable(most);
+        }
+        if (io == Connection::Io::Closed)
+            connection.closeAfterServing = true;
+        if (connection.Input().empty())
+            return false;
+        RequestReader reader(_limits);
+        if (reader.Inspect(connection.Input(), connection.Input().size()).state != Framing::State::Ready)
+            return false;
+        connection.reader = reader;
+        connection.requestStarted = Clock::now();
+        connection.SetDeadlines(connection.requestStarted + RequestDeadline, WriteTimeout);
+        return true;
     }
 
     void TakeBackServed()
@@ -415,7 +460,9 @@ private:
             connection->since = Clock::now();
             if (pipelined && Inspect(connection, connection->Input().size()))
                 continue;
-            Arm(*connection, EPOLLIN);
+            // What came meanwhile, some of it perhaps held inside the TLS session where the
+            // socket shows nothing.
+            Receive(connection);
         }
     }
 

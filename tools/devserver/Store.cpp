@@ -1,7 +1,9 @@
 #include "Store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace devserver {
 namespace {
@@ -36,11 +38,12 @@ void Configure(Database& db)
 Store::Store(const std::string& databasePath, const Seed& seed) : _path(databasePath), _writer(databasePath)
 {
     // Readers and the writer work side by side in WAL mode; the mode stays with the file.
-    _writer.Execute("PRAGMA journal_mode = WAL;");
+    _writer.Execute("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
     Configure(_writer);
     CreateSchema();
     LoadSeed(seed);
     _writerThread = std::thread([this] { WriteLoop(); });
+    _checkpointThread = std::thread([this] { CheckpointLoop(); });
 }
 
 Store::~Store()
@@ -50,7 +53,26 @@ Store::~Store()
         _stopping = true;
     }
     _writesQueued.notify_all();
+    _checkpointsEnd.notify_all();
     _writerThread.join();
+    _checkpointThread.join();
+}
+
+void Store::CheckpointLoop()
+{
+    Database db(_path);
+    Configure(db);
+    std::unique_lock lock(_writesMutex);
+    while (!_checkpointsEnd.wait_for(lock, std::chrono::milliseconds(500), [this] { return _stopping; })) {
+        lock.unlock();
+        // Passive: it copies what no reader still needs and never blocks the writer.
+        try {
+            db.Execute("PRAGMA wal_checkpoint(PASSIVE);");
+        } catch (const std::exception&) {
+            // The next round tries again; the log only grows meanwhile.
+        }
+        lock.lock();
+    }
 }
 
 void Store::CreateSchema()
@@ -220,13 +242,15 @@ void Store::PayCoinBoxes(Database& db, const std::string& userId, const std::str
 
 Profile Store::GetOrCreateProfile(const std::string& userId)
 {
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         {
             auto db = Read();
             auto& row = db->Cached("SELECT username, phone, coins, lives, life_lost_at, last_opened_level_id FROM users WHERE id = ?1");
             if (row.Bind(1, userId).Step())
                 return Profile{userId, row.Text(0), row.Text(1), row.Integer(2), row.Integer(3), row.OptionalText(4), row.Text(5)};
         }
+        if (attempt > 0)
+            throw std::runtime_error("the new player's profile cannot be read back");
         // A player's first request: their profile is made once, then read like any other.
         Write([&](Database& db) { EnsureUser(db, userId); });
     }

@@ -111,6 +111,9 @@ private:
     // back here.
     void Write(std::function<void(Database&)> change);
     void WriteLoop();
+    // Copies the log's pages into the database file now and then, beside the writer, so no
+    // commit waits for a checkpoint.
+    void CheckpointLoop();
 
     void CreateSchema();
     void LoadSeed(const Seed& seed);
@@ -142,6 +145,8 @@ private:
     std::vector<PendingWrite> _queuedWrites;
     bool _stopping = false;
     std::thread _writerThread;
+    std::condition_variable _checkpointsEnd;
+    std::thread _checkpointThread;
 };
 
 } // namespace devserver
