@@ -4,6 +4,9 @@
 #include <set>
 
 #include "platform/FolderContentFiles.h"
+#include "platform/Task.h"
+#include "platform/Texture.h"
+#include "platform/engine/PictureLoader.h"
 
 namespace platform {
 namespace {
@@ -14,6 +17,26 @@ std::string FolderPrefix(std::string_view folder)
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     return prefix;
+}
+
+// Gives the decoded pixels to their sprite on the main thread, unless another hold gave it
+// pixels meanwhile, and to the hold that asked for them, unless it is gone.
+Task<> HandOver(Task<std::shared_ptr<Texture>> decoding, std::shared_ptr<Sprite> sprite, std::weak_ptr<PictureHold::State> asker)
+{
+    std::shared_ptr<Texture> decoded = co_await decoding;
+    const std::shared_ptr<PictureHold::State> hold = asker.lock();
+    if (!decoded)
+        Log::Error("Picture file '" + sprite->File().filename().string() + "' cannot be read");
+    if (!hold)
+        co_return;
+    --hold->pending;
+    std::shared_ptr<Texture> texture = sprite->GetTexture();
+    if (!texture && decoded) {
+        sprite->ShowHeld(decoded);
+        texture = std::move(decoded);
+    }
+    if (texture)
+        hold->textures.push_back(std::move(texture));
 }
 
 } // namespace
@@ -27,6 +50,10 @@ ResourceStore::ResourceStore(std::shared_ptr<const IContentFiles> files)
     : _files(std::move(files)), _root(_files ? _files->Locate("") : std::filesystem::path())
 {
 }
+
+ResourceStore::ResourceStore() = default;
+
+ResourceStore::~ResourceStore() = default;
 
 std::optional<std::string> ResourceStore::ReadText(std::string_view file) const
 {
@@ -76,24 +103,85 @@ const Template* ResourceStore::FindTemplate(std::string_view path) const
     return found == _templates.end() ? nullptr : &found->second;
 }
 
+std::optional<std::string> ResourceStore::PictureFileOf(std::string_view path) const
+{
+    for (const char* extension : {".png", ".jpg", ".svg"}) {
+        std::string name = std::string(path) + extension;
+        if (FileSize(name))
+            return name;
+    }
+    Log::Error("No picture for sprite '" + std::string(path) + "'");
+    return std::nullopt;
+}
+
 std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path)
 {
     if (auto found = _sprites.find(path); found != _sprites.end())
         return found->second;
-    for (const char* extension : {".png", ".jpg", ".svg"}) {
-        const std::string name = std::string(path) + extension;
-        if (!FileSize(name))
+    const auto name = PictureFileOf(path);
+    if (!name)
+        return nullptr;
+    const std::filesystem::path file = _files->Locate(*name);
+    std::shared_ptr<Sprite> sprite = _spriteDecoder
+        ? _spriteDecoder(file, std::string(path))
+        : std::make_shared<Sprite>(std::string(path), nullptr, 0, 0);
+    if (sprite)
+        _sprites.emplace(std::string(path), sprite);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> ResourceStore::LoadSpriteOnDemand(std::string_view path)
+{
+    if (!_spriteDecoder)
+        return LoadSprite(path);
+    if (auto found = _sprites.find(path); found != _sprites.end())
+        return found->second;
+    const auto name = PictureFileOf(path);
+    if (!name)
+        return nullptr;
+    auto sprite = std::make_shared<Sprite>(std::string(path), _files->Locate(*name));
+    _sprites.emplace(std::string(path), sprite);
+    return sprite;
+}
+
+PictureHold ResourceStore::HoldPictures(const std::vector<std::shared_ptr<Sprite>>& sprites)
+{
+    PictureHold hold;
+    hold._state = std::make_shared<PictureHold::State>();
+    for (const auto& sprite : sprites) {
+        if (!sprite)
             continue;
-        const std::filesystem::path file = _files->Locate(name);
-        std::shared_ptr<Sprite> sprite = _spriteDecoder
-            ? _spriteDecoder(file, std::string(path))
-            : std::make_shared<Sprite>(std::string(path), nullptr, 0, 0);
-        if (sprite)
-            _sprites.emplace(std::string(path), sprite);
-        return sprite;
+        if (auto texture = sprite->GetTexture()) {
+            hold._state->textures.push_back(std::move(texture));
+            continue;
+        }
+        if (!sprite->IsOnDemand() || !_spriteDecoder)
+            continue;
+        if (!MainThreadDispatcher::HasCurrent()) {
+            // No frames to hand the pixels over in (a tool, a test of content): decoded here.
+            if (auto picture = _spriteDecoder(sprite->File(), sprite->Name()); picture && picture->GetTexture()) {
+                sprite->ShowHeld(picture->GetTexture());
+                hold._state->textures.push_back(picture->GetTexture());
+            }
+            continue;
+        }
+        ++hold._state->pending;
+        TaskCompletionSource<std::shared_ptr<Texture>> decoded;
+        if (!_pictureLoader)
+            _pictureLoader = std::make_unique<PictureLoader>();
+        _pictureLoader->Post([decoder = _spriteDecoder, file = sprite->File(), name = sprite->Name(), decoded] {
+            std::shared_ptr<Texture> texture;
+            try {
+                if (auto picture = decoder(file, name))
+                    texture = picture->GetTexture();
+            } catch (const std::exception&) {
+                // Told as a picture that cannot be read.
+            }
+            decoded.TrySetResult(std::move(texture));
+        });
+        static_cast<void>(HandOver(decoded.GetTask(), sprite, hold._state));
     }
-    Log::Error("No picture for sprite '" + std::string(path) + "'");
-    return nullptr;
+    return hold;
 }
 
 std::shared_ptr<AudioClip> ResourceStore::LoadAudioClip(std::string_view path)

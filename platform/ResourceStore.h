@@ -14,11 +14,14 @@
 #include "platform/AudioClip.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/PictureHold.h"
 #include "platform/Sprite.h"
 #include "platform/Template.h"
 #include "platform/devices/IContentFiles.h"
 
 namespace platform {
+
+class PictureLoader;
 
 // The game's content: records (JSON files under the content root, read by the record type's
 // FromContent) and templates, found by resource path without extension ("Configs/PlayerData").
@@ -31,10 +34,12 @@ namespace platform {
 class ResourceStore {
 public:
     // No content files: only what is put in.
-    ResourceStore() = default;
+    ResourceStore();
     // The content files in a folder.
     explicit ResourceStore(std::filesystem::path root);
     explicit ResourceStore(std::shared_ptr<const IContentFiles> files);
+    // Waits for the picture being decoded off the main thread, if any.
+    ~ResourceStore();
     ResourceStore(const ResourceStore&) = delete;
     ResourceStore& operator=(const ResourceStore&) = delete;
 
@@ -58,6 +63,14 @@ public:
     // The sprite of the picture at the path (.png, .jpg or .svg); null, with an error line,
     // when there is none. The same path gives the same sprite.
     std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    // The on-demand sprite of a big picture that only some scenes show (a stage's backdrops):
+    // no pixels until a scene holds it (HoldPictures). A path already loaded either way gives
+    // the sprite it gave then. Without a decoder, the same as LoadSprite.
+    std::shared_ptr<Sprite> LoadSpriteOnDemand(std::string_view path);
+    // Keeps the pixels of the on-demand sprites given (others need nothing): those without are
+    // decoded one after another on a worker thread and shown from the frame they are done (the
+    // hold is ready when all are); they go when no hold keeps them any more. Main thread.
+    PictureHold HoldPictures(const std::vector<std::shared_ptr<Sprite>>& sprites);
 
     // Turns a sound file into a clip; the engine sets it from its audio device.
     using AudioDecoder = std::function<std::shared_ptr<AudioClip>(const std::filesystem::path& file, const std::string& name)>;
@@ -105,6 +118,8 @@ private:
     using Key = std::pair<std::type_index, std::string>;
 
     std::vector<std::string> RecordPathsIn(std::type_index type, std::string_view folder) const;
+    // The content file of the sprite at the path: the first picture format found.
+    std::optional<std::string> PictureFileOf(std::string_view path) const;
 
     std::shared_ptr<const IContentFiles> _files;
     std::filesystem::path _root;
@@ -112,6 +127,7 @@ private:
     std::map<std::string, Template, std::less<>> _templates;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
     SpriteDecoder _spriteDecoder;
+    std::unique_ptr<PictureLoader> _pictureLoader; // made at the first picture decoded off the main thread
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
     AudioDecoder _audioDecoder;
 };

@@ -1,5 +1,6 @@
 #include "progress/RemoteSaveLoadService.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,9 @@
 
 namespace Source::Scripts::Progress {
 namespace {
+
+// How many promo pictures are fetched side by side.
+constexpr std::size_t PicturesInFlight = 4;
 
 using Main::Levels::LevelsExtensions;
 namespace Data = Remote::Data;
@@ -179,14 +183,11 @@ platform::Task<std::pair<std::shared_ptr<PlayerProgressData>, bool>> RemoteSaveL
 
     const auto collected = co_await _remoteDataProvider->GetCollectedPromoCodes();
     if (collected && collected->PromoCodes && !collected->PromoCodes->empty()) {
-        auto codes = MakeArray<std::shared_ptr<Menu::Data::PromoCodeData>>();
-        for (const auto& code : *collected->PromoCodes) {
+        for (const auto& code : *collected->PromoCodes)
             if (!code)
                 throw RemoteProgressError("The collected promo code list holds a null element");
-            auto converting = ToPromoCodeData(code);
-            codes->push_back(co_await converting);
-        }
-        record->WithCollectedPromoCodes(codes);
+        auto converting = ToPromoCodesData(*collected->PromoCodes);
+        record->WithCollectedPromoCodes(MakeArray(co_await converting));
     }
     co_return std::pair(record, true);
 }
@@ -196,6 +197,8 @@ platform::Task<RemoteSaveLoadService::StagesArray> RemoteSaveLoadService::ParseS
 {
     auto self = shared_from_this();
     auto settings = MakeArray<std::shared_ptr<StageSettings>>();
+    std::vector<std::shared_ptr<Data::PromoCodeResponse>> promoCodes;
+    std::vector<std::shared_ptr<StageSettings>> stagesWithCodes;
     for (const auto& stage : *stagesResponseList) {
         if (!stage)
             throw RemoteProgressError("The stage list holds a null element");
@@ -205,11 +208,15 @@ platform::Task<RemoteSaveLoadService::StagesArray> RemoteSaveLoadService::ParseS
         entry->RewardAmount = stage->RewardAmount;
         entry->IsPassed = stage->IsPassed;
         if (stage->PromoCode) {
-            auto converting = ToPromoCodeData(stage->PromoCode);
-            entry->PromoCode = co_await converting;
+            promoCodes.push_back(stage->PromoCode);
+            stagesWithCodes.push_back(entry);
         }
         settings->push_back(entry);
     }
+    auto converting = ToPromoCodesData(std::move(promoCodes));
+    const auto codes = co_await converting;
+    for (std::size_t i = 0; i < stagesWithCodes.size(); ++i)
+        stagesWithCodes[i]->PromoCode = codes[i];
     co_return settings;
 }
 
@@ -241,6 +248,24 @@ platform::Task<RemoteSaveLoadService::LevelsArray> RemoteSaveLoadService::LoadLe
         levels->push_back(entry);
     }
     co_return levels;
+}
+
+platform::Task<std::vector<std::shared_ptr<Menu::Data::PromoCodeData>>> RemoteSaveLoadService::ToPromoCodesData(
+    std::vector<std::shared_ptr<Data::PromoCodeResponse>> responses)
+{
+    auto self = shared_from_this();
+    std::vector<std::shared_ptr<Menu::Data::PromoCodeData>> codes;
+    codes.reserve(responses.size());
+    // Each batch's downloads are all under way before the first is awaited; a long list from
+    // the back end still keeps only a few transfers open at once.
+    for (std::size_t first = 0; first < responses.size(); first += PicturesInFlight) {
+        std::vector<platform::Task<std::shared_ptr<Menu::Data::PromoCodeData>>> batch;
+        for (std::size_t i = first; i < std::min(responses.size(), first + PicturesInFlight); ++i)
+            batch.push_back(ToPromoCodeData(responses[i]));
+        for (const auto& converting : batch)
+            codes.push_back(co_await converting);
+    }
+    co_return codes;
 }
 
 platform::Task<std::shared_ptr<Menu::Data::PromoCodeData>> RemoteSaveLoadService::ToPromoCodeData(std::shared_ptr<Data::PromoCodeResponse> response)

@@ -44,6 +44,9 @@ private:
     platform::Task<StagesArray> ParseStageSettings(SharedArray<std::shared_ptr<Remote::Data::StageResponse>> stagesResponseList);
     platform::Task<LevelsArray> LoadLevelsProgress(std::shared_ptr<Remote::Data::UserProfileResponse> userProfileResponse);
     platform::Task<std::shared_ptr<Menu::Data::PromoCodeData>> ToPromoCodeData(std::shared_ptr<Remote::Data::PromoCodeResponse> response);
+    // The codes in the order given, their pictures fetched a few at a time side by side.
+    platform::Task<std::vector<std::shared_ptr<Menu::Data::PromoCodeData>>> ToPromoCodesData(
+        std::vector<std::shared_ptr<Remote::Data::PromoCodeResponse>> responses);
 
     std::shared_ptr<Remote::IRemoteDataProvider> _remoteDataProvider;
     std::shared_ptr<const platform::IClock> _clock;

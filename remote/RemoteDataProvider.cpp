@@ -32,10 +32,25 @@ platform::HttpClientSettings ClientSettings(const RemoteDataProviderSettings& se
     };
 }
 
+platform::HttpClientSettings PictureClientSettings(const RemoteDataProviderSettings& settings)
+{
+    return platform::HttpClientSettings{
+        .baseAddress = "",
+        .timeoutSeconds = settings.downloadTimeoutSeconds,
+        .connectTimeoutSeconds = 10,
+        .maxResponseBytes = MaxPictureBytes,
+        .maxRedirects = 5,
+        .extraCaFile = settings.extraCaFile,
+    };
+}
+
 } // namespace
 
 RemoteDataProvider::RemoteDataProvider(std::shared_ptr<IAuthorizationService> authorizationService, RemoteDataProviderSettings settings)
-    : _authorizationService(std::move(authorizationService)), _settings(std::move(settings)), _httpClient(ClientSettings(_settings))
+    : _authorizationService(std::move(authorizationService))
+    , _settings(std::move(settings))
+    , _httpClient(ClientSettings(_settings))
+    , _pictureClient(PictureClientSettings(_settings))
 {
     ConfigureHeaders();
     // What a maintainer reading a phone's log needs first: which game and which back end (the
@@ -150,16 +165,7 @@ platform::Task<std::shared_ptr<platform::Sprite>> RemoteDataProvider::DownloadIm
     std::string failure;
     std::shared_ptr<platform::Texture> texture;
     {
-        // A client of its own for this download alone: no base address, no identity headers.
-        platform::HttpClient downloader(platform::HttpClientSettings{
-            .baseAddress = "",
-            .timeoutSeconds = _settings.downloadTimeoutSeconds,
-            .connectTimeoutSeconds = 10,
-            .maxResponseBytes = MaxPictureBytes,
-            .maxRedirects = 5,
-            .extraCaFile = _settings.extraCaFile,
-        });
-        const platform::HttpResult result = co_await downloader.Send(platform::HttpRequest("GET", url));
+        const platform::HttpResult result = co_await _pictureClient.Send(platform::HttpRequest("GET", url));
         if (!result.response)
             failure = result.error;
         else if (!result.response->IsSuccess())

@@ -44,6 +44,9 @@ private:
     std::shared_ptr<IAuthorizationService> _authorizationService;
     RemoteDataProviderSettings _settings;
     platform::HttpClient _httpClient;
+    // The promo pictures' own client, for the whole run: no base address, no identity headers;
+    // it keeps its connections, and its transfers run side by side.
+    platform::HttpClient _pictureClient;
 };
 
 } // namespace Source::Scripts::Remote

@@ -193,7 +193,7 @@ GameLevel::GameLevel(const BenchMap& map, std::shared_ptr<platform::ResourceStor
         &_engine.Physics()});
     container.RegisterSingle<Main::Services::IPlayerMoveService>(movement);
     auto coinRadius = std::make_shared<Main::Bonuses::CoinsPickRadiusAdjustService>(
-        Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, coins});
+        Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, coins, _character->GetHandle()});
     container.RegisterSingle<Main::Bonuses::ICoinsPickRadiusAdjustService>(coinRadius);
 
     // What the run did, to tell a run that went as scripted from one that did not.

@@ -116,21 +116,35 @@ void ContentReader::Read(std::string_view name, std::vector<std::string>& field)
             WrongType(name, "an array of text");
 }
 
-void ContentReader::Read(std::string_view name, std::shared_ptr<platform::Sprite>& field) const
+void ContentReader::Read(std::string_view name, std::shared_ptr<platform::Sprite>& field) const { ReadSprite(name, field, false); }
+
+void ContentReader::Read(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field) const
+{
+    ReadSprites(name, field, false);
+}
+
+void ContentReader::ReadOnDemand(std::string_view name, std::shared_ptr<platform::Sprite>& field) const { ReadSprite(name, field, true); }
+
+void ContentReader::ReadOnDemand(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field) const
+{
+    ReadSprites(name, field, true);
+}
+
+void ContentReader::ReadSprite(std::string_view name, std::shared_ptr<platform::Sprite>& field, bool onDemand) const
 {
     OptionalString path;
     Read(name, path);
     if (path)
-        field = _store.LoadSprite(*path);
+        field = onDemand ? _store.LoadSpriteOnDemand(*path) : _store.LoadSprite(*path);
 }
 
-void ContentReader::Read(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field) const
+void ContentReader::ReadSprites(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field, bool onDemand) const
 {
     std::vector<std::string> paths;
     Read(name, paths);
     field.clear();
     for (const auto& path : paths)
-        if (auto sprite = _store.LoadSprite(path))
+        if (auto sprite = onDemand ? _store.LoadSpriteOnDemand(path) : _store.LoadSprite(path))
             field.push_back(std::move(sprite));
 }
 

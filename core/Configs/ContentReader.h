@@ -32,10 +32,20 @@ public:
     // A sprite given by its resource path.
     void Read(std::string_view name, std::shared_ptr<platform::Sprite>& field) const;
     void Read(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field) const;
+    // Sprites of big pictures that only some scenes show: decoded when a scene holds them
+    // (platform::ResourceStore::LoadSpriteOnDemand).
+    void ReadOnDemand(std::string_view name, std::shared_ptr<platform::Sprite>& field) const;
+    void ReadOnDemand(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field) const;
 
     // A record file must hold an object; anything else (null, an array, a number) is reported
     // with an error line and the record is skipped, as a file that is not JSON at all is.
     static bool IsRecord(const platform::Json& json, std::string_view recordName);
+
+private:
+    void ReadSprite(std::string_view name, std::shared_ptr<platform::Sprite>& field, bool onDemand) const;
+    void ReadSprites(std::string_view name, std::vector<std::shared_ptr<platform::Sprite>>& field, bool onDemand) const;
+
+public:
 
     // Another record given by its resource path. A path to nothing leaves the field null and
     // is reported, as in a list of paths; an explicit null is simply no record.

@@ -10,13 +10,14 @@ std::shared_ptr<StageData> StageData::FromContent(const platform::Json& json, pl
         return nullptr;
     auto stage = std::make_shared<StageData>();
     ContentReader reader(json, store, "StageData");
+    // The backdrops are decoded for the scenes that show them, and let go when those are left.
     reader.Read("Id", stage->Id);
     reader.ReadReferences("LevelData", *stage->LevelData);
-    reader.Read("LevelsBackground", stage->LevelsBackground);
+    reader.ReadOnDemand("LevelsBackground", stage->LevelsBackground);
     reader.Read("Name", stage->Name);
-    reader.Read("StartBackgroundSprite", stage->StartBackgroundSprite);
-    reader.Read("BackgroundSpritesLoop", stage->BackgroundSpritesLoop);
-    reader.Read("EndBackgroundSprite", stage->EndBackgroundSprite);
+    reader.ReadOnDemand("StartBackgroundSprite", stage->StartBackgroundSprite);
+    reader.ReadOnDemand("BackgroundSpritesLoop", stage->BackgroundSpritesLoop);
+    reader.ReadOnDemand("EndBackgroundSprite", stage->EndBackgroundSprite);
     return stage;
 }
 

@@ -32,6 +32,8 @@ void LevelsExtensions::UseContent(std::shared_ptr<platform::ResourceStore> store
     List().stages.reset();
 }
 
+bool LevelsExtensions::HasContent() { return List().content || List().stages; }
+
 const std::vector<LevelsExtensions::StagePtr>& LevelsExtensions::Stages()
 {
     StageList& list = List();

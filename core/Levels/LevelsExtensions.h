@@ -21,6 +21,8 @@ public:
     // Where the stage list comes from. Start-up calls it once; setting it again (tests do)
     // drops the list, which is read again on next use.
     static void UseContent(std::shared_ptr<platform::ResourceStore> store);
+    // Whether UseContent gave the list its content (every other call needs it).
+    static bool HasContent();
 
     static StagePtr GetFirstStage();
     static StagePtr GetLastStage();

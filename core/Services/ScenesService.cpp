@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "core/Levels/LevelsExtensions.h"
 #include "core/Services.h"
+#include "core/Services/IRuntimeCacheService.h"
+#include "core/Services/MainSceneData.h"
 #include "gameplay/Background/IBackgroundScrollService.h"
 #include "gameplay/Bonuses/IBonusBoxService.h"
 #include "gameplay/Bonuses/IBonusService.h"
@@ -78,6 +81,29 @@ void ScenesService::CleanServices()
     services.Unregister<Main::Services::IReviveService>();
 }
 
+std::vector<std::shared_ptr<platform::Sprite>> ScenesService::PicturesOf(SceneNames sceneName) const
+{
+    using Main::Levels::LevelsExtensions;
+    auto& services = Infrastructure::Services::Container();
+    const auto cache = services.IsRegistered<IRuntimeCacheService>() ? services.Single<IRuntimeCacheService>() : nullptr;
+    if (sceneName == SceneNames::MainScene) {
+        const auto data = cache ? cache->MainSceneData() : nullptr;
+        return data ? data->Pictures() : std::vector<std::shared_ptr<platform::Sprite>>{};
+    }
+    if (sceneName != SceneNames::MenuScene || !LevelsExtensions::HasContent())
+        return {};
+    std::vector<std::shared_ptr<platform::Sprite>> pictures;
+    const auto first = LevelsExtensions::GetFirstStage();
+    if (first)
+        pictures.push_back(first->StartBackgroundSprite);
+    auto stage = cache ? LevelsExtensions::GetStageById(cache->CurrentStageId()) : nullptr;
+    if (!stage)
+        stage = first;
+    if (stage)
+        pictures.push_back(stage->LevelsBackground);
+    return pictures;
+}
+
 platform::Routine ScenesService::LoadScene(std::shared_ptr<ScenesService> self, SceneNames sceneName)
 {
     platform::Engine& engine = self->_engine;
@@ -85,10 +111,14 @@ platform::Routine ScenesService::LoadScene(std::shared_ptr<ScenesService> self, 
     const double startTime = engine.Time().Time();
     const int oldScene = engine.Scenes().ActiveSceneBuildIndex();
 
+    // The loading screen hides the scene left from now on.
+    self->_scenePictures = {};
+    const platform::PictureHold pictures = engine.Resources().HoldPictures(self->PicturesOf(sceneName));
     const std::shared_ptr<platform::SceneOperation> load = engine.Scenes().LoadSceneAsync(static_cast<int>(sceneName));
     load->SetAllowSceneActivation(false);
-    while (load->Progress() < HeldBackProgress)
+    while (load->Progress() < HeldBackProgress || !pictures.IsReady())
         co_await platform::NextFrame();
+    self->_scenePictures = pictures;
 
     const double elapsed = engine.Time().Time() - startTime;
     if (elapsed < MinimumLoadingSeconds)

@@ -4,7 +4,8 @@
 
 namespace Source::Scripts::Main::Bonuses {
 
-// Keeps the coins' pick radius in step with the active magnets; it has no members.
-class ICoinsPickRadiusAdjustService : public virtual Infrastructure::IService {};
+// Keeps the pick radius of the coins the character can reach in step with the active magnets;
+// it runs each frame, as the character comes near other coins.
+class ICoinsPickRadiusAdjustService : public virtual Infrastructure::IRunnableService {};
 
 } // namespace Source::Scripts::Main::Bonuses

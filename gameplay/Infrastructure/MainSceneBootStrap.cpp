@@ -196,7 +196,7 @@ void MainSceneBootStrap::Assemble()
             _smoothFollow, &engine.Physics()}));
         registrations.Add<Bonuses::ICoinsPickRadiusAdjustService>(std::make_shared<Bonuses::CoinsPickRadiusAdjustService>(
             Bonuses::CoinsPickRadiusAdjustService::Parameters{
-                bonusService, startLevelService, endLevelService, playerData->MagnetBonusConfig, map.Coins()}));
+                bonusService, startLevelService, endLevelService, playerData->MagnetBonusConfig, map.Coins(), playerObject.GetHandle()}));
         const Level::EndLevelTrigger* endLevelTrigger = map.EndLevelTrigger();
         const Main::Other::SmoothFollow* camera = _smoothFollow.Get();
         const auto backgroundScrollService = registrations.Add<Level::IBackgroundScrollService>(std::make_shared<Level::BackgroundScrollService>(

@@ -183,6 +183,8 @@ void SdlBackend::ToggleFullscreen()
         Log::Warning(std::string("The window cannot change to or from full screen: ") + SDL_GetError());
 }
 
+DrawCounts SdlBackend::LastFrameDraws() const { return _painter ? _painter->LastFrameCounts() : DrawCounts{}; }
+
 bool SdlBackend::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 Rect SdlBackend::CanvasInWindow() const

@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/ui/Rect.h"
 #include "platform/engine/FramePacer.h"
+#include "platform/sdl/DrawCounts.h"
 #include "platform/sdl/SdlLifeCycle.h"
 
 struct SDL_Window;
@@ -55,6 +56,8 @@ public:
     std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
     bool IsFullscreen() const;
+    // What the last frame drew (a benchmark draws the same list bare to compare).
+    DrawCounts LastFrameDraws() const;
     // Where the canvas lies in the window's picture, in its pixels: the rest is the bars.
     Rect CanvasInWindow() const;
 

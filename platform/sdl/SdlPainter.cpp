@@ -59,14 +59,23 @@ const SdlPainter::Uploaded* SdlPainter::Upload(const std::shared_ptr<Texture>& t
 
 void SdlPainter::FillRect(const Rect& rect, Color color, float alpha)
 {
+    // Nothing to blend: a fill that shows nothing costs nothing (a fade at rest is one).
+    if (Channel(color.a * alpha) == 0)
+        return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a * alpha));
     const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(_renderer, &target);
+    ++_counts.fills;
+    _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, rect.x, rect.y, rect.width, rect.height});
 }
 
 void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color color, float alpha, bool flipX, bool flipY, float visibleShare)
 {
+    // An invisible sprite costs nothing: the software renderer would still blend every pixel it
+    // covers, and a faded-out fade covers the whole canvas several times over.
+    if (Channel(color.a * alpha) == 0)
+        return;
     const Uploaded* uploaded = Upload(sprite.GetTexture());
     if (!uploaded)
         return;
@@ -77,6 +86,8 @@ void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color colo
     const SDL_FRect destination{target.x, target.y, target.width * visibleShare, target.height};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(_renderer, texture, &source, &destination, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++_counts.sprites;
+    _counts.calls.push_back({DrawCall::Kind::Sprite, source.w, source.h, destination.x, destination.y, destination.w, destination.h});
 }
 
 bool SdlPainter::CoversCanvas(const Item& item)
@@ -110,6 +121,8 @@ void SdlPainter::PaintWorld(Engine& engine)
         SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
         const SDL_FRect canvas{0, 0, CanvasWidth, CanvasHeight};
         SDL_RenderFillRectF(_renderer, &canvas);
+        ++_counts.fills;
+        _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, 0, 0, CanvasWidth, CanvasHeight});
     };
     if (!camera) {
         fillBackground();
@@ -187,13 +200,23 @@ void SdlPainter::PaintInterface(Engine& engine)
             FillRect(box, {0.2f, 0.2f, 0.25f, 0.6f}, alpha);
             FillRect({box.x, box.y, box.width * slider->Value(), box.height}, {1.0f, 0.78f, 0.2f, 1}, alpha);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(element)) {
-            _text.Draw(*label, alpha);
+            if (label->Text().empty() || Channel(label->GetColor().a * alpha) == 0)
+                continue;
+            const Rect drawn = _text.Draw(*label, alpha);
+            if (drawn.width <= 0)
+                continue;
+            ++_counts.texts;
+            _counts.calls.push_back(
+                {DrawCall::Kind::Text, static_cast<int>(drawn.width), static_cast<int>(drawn.height), drawn.x, drawn.y, drawn.width, drawn.height});
         }
     }
 }
 
 void SdlPainter::Paint(Engine& engine)
 {
+    // Cleared, not freed: a frame allocates nothing once the list has grown to its size.
+    _counts.sprites = _counts.fills = _counts.texts = 0;
+    _counts.calls.clear();
     PaintWorld(engine);
     PaintInterface(engine);
 }

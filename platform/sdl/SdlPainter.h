@@ -8,6 +8,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
+#include "platform/sdl/DrawCounts.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,6 +26,7 @@ public:
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     void Paint(Engine& engine);
+    const DrawCounts& LastFrameCounts() const { return _counts; }
 
 private:
     struct Uploaded {
@@ -52,6 +54,7 @@ private:
     SdlText& _text;
     std::map<const Texture*, Uploaded> _uploaded;
     std::vector<Item> _items; // kept between frames, so drawing a frame allocates nothing
+    DrawCounts _counts;
 };
 
 } // namespace platform::sdl

@@ -44,10 +44,10 @@ TTF_Font* SdlText::Font(int size)
     return font;
 }
 
-void SdlText::Draw(const TextLabel& label, float alpha)
+Rect SdlText::Draw(const TextLabel& label, float alpha)
 {
     if (!IsReady() || label.Text().empty())
-        return;
+        return {};
     const Rect& box = label.Bounds();
     const int size = static_cast<int>(label.FontSize());
     const Color color = label.GetColor();
@@ -59,14 +59,14 @@ void SdlText::Draw(const TextLabel& label, float alpha)
     } else {
         TTF_Font* font = Font(size);
         if (!font)
-            return;
+            return {};
         TTF_SetFontWrappedAlign(font, label.Alignment() == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
                 : label.Alignment() == TextAlignment::Right                    ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.Text().c_str(),
             SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), 255}, static_cast<Uint32>(box.width > 0 ? box.width : 0));
         if (!surface)
-            return;
+            return {};
         texture = SDL_CreateTextureFromSurface(_renderer, surface);
         SDL_FreeSurface(surface);
         if (_rendered.size() >= MaxRenderedTexts) {
@@ -87,6 +87,7 @@ void SdlText::Draw(const TextLabel& label, float alpha)
     const SDL_FRect target{x, box.y + (box.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)};
     SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
     SDL_RenderCopyF(_renderer, texture, nullptr, &target);
+    return {target.x, target.y, target.w, target.h};
 }
 
 } // namespace platform::sdl

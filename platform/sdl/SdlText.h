@@ -22,7 +22,8 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool IsReady() const { return !_fontFile.empty(); }
-    void Draw(const TextLabel& label, float alpha);
+    // Returns where on the canvas the text went (nothing drawn: an empty rectangle).
+    Rect Draw(const TextLabel& label, float alpha);
 
 private:
     TTF_Font* Font(int size);

@@ -24,12 +24,7 @@ void LevelLoadService::OnLevelPick(const std::shared_ptr<Configs::StageData>& st
     const std::shared_ptr<Infrastructure::ICoroutineRunner> runner = _coroutineRunner.lock();
     if (!runner || !stageData)
         return;
-    auto mainSceneData = std::make_shared<Services::MainSceneData>();
-    mainSceneData->LevelData = level;
-    mainSceneData->StartBackgroundSprite = stageData->StartBackgroundSprite;
-    mainSceneData->BackgroundSpritesLoop = stageData->BackgroundSpritesLoop;
-    mainSceneData->EndBackgroundSprite = stageData->EndBackgroundSprite;
-    _runtimeCacheService->SetMainSceneData(std::move(mainSceneData));
+    _runtimeCacheService->SetMainSceneData(Services::MainSceneData::ForLevel(level, *stageData));
     _scenesService->LoadSceneAsync(Services::SceneNames::MainScene, *runner, _loadingScreen);
 }
 

@@ -74,8 +74,11 @@ void LevelsPanel::ShowStageLevels(const std::shared_ptr<Configs::StageData>& sta
     const auto stageSettings = progress->GetStageSettingsById(stage->Id.value_or(""));
     if (auto* name = _stageName.Get())
         name->SetText(stage->Name.value_or(""));
-    if (auto* background = _background.Get())
+    if (auto* background = _background.Get()) {
+        // Decoded off the main thread when the stage is new to the list; shown once it is.
+        _shownBackdrop = GetEngine().Resources().HoldPictures({stage->LevelsBackground});
         background->SetSprite(stage->LevelsBackground);
+    }
 
     const OptionalString& lastOpened = progress->LastOpenedLevelId;
     const auto& levels = *stage->LevelData;

@@ -7,6 +7,7 @@
 #include "core/Services/IRuntimeCacheService.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
+#include "platform/PictureHold.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "progress/StageSettings.h"
@@ -59,6 +60,7 @@ private:
 
     platform::Handle<platform::TextLabel> _stageName;
     platform::Handle<platform::Image> _background;
+    platform::PictureHold _shownBackdrop;
     std::vector<platform::Handle<LevelButton>> _levelButtons;
     platform::Handle<platform::SceneObject> _levelButtonsContainer;
     platform::Handle<platform::Button> _nextStageButton;

@@ -41,6 +41,9 @@ def main():
         for directory, _, names in os.walk(os.path.join(tree, "content")):
             for name in names:
                 path = os.path.relpath(os.path.join(directory, name), os.path.join(tree, "content"))
+                # The pictures are packed drawn: Sprites/x.svg as Sprites/x.png.
+                if path.startswith("Sprites" + os.sep) and path.endswith(".svg"):
+                    path = path[: -len(".svg")] + ".png"
                 if not is_editor_file(name) and not name.startswith(".") and path not in packed:
                     failures.append(f"content file left out: {path}")
         with open(os.path.join(out, "fonts", "DejaVuSans.ttf"), "rb") as stream:

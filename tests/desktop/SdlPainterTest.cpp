@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
+#include "platform/Ui.h"
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlText.h"
@@ -152,4 +153,46 @@ TEST_F(SdlPainterTest, TheBackgroundShowsWhereverNoOpaqueBackdropCoversTheWholeV
         backdrop.Owner().SetActive(false);
         front.Owner().SetActive(false);
     }
+}
+
+// What shows nothing costs nothing: a sprite, a fill or a text drawn at alpha 0 (a fade at rest
+// over the whole canvas) is not drawn at all, whichever way its alpha comes to be 0.
+TEST_F(SdlPainterTest, WhatShowsNothingIsNotDrawn)
+{
+    Backdrop(255).Owner().SetActive(false);
+    SpriteRenderer& visible = Square({0, 0}, 255, 0, 255);
+    SpriteRenderer& fade = Square({0, 0}, 0, 0, 255, {64, 32, 1});
+    fade.SetColor({0, 0, 0, 0});
+    SpriteRenderer& faintest = Square({2, 0}, 0, 0, 255);
+    faintest.SetColor({1, 1, 1, 0.001f});
+
+    auto& ui = engine.CreateObject("Ui");
+    auto& hiddenImage = ui.CreateChild("Hidden image").AddComponent<Image>();
+    hiddenImage.SetBounds({0, 0, 1920, 1080});
+    hiddenImage.SetColor({0, 0, 0, 0});
+    auto& shownImage = ui.CreateChild("Shown image").AddComponent<Image>();
+    shownImage.SetBounds({0, 0, 100, 100});
+    shownImage.SetColor({1, 1, 1, 1});
+    auto& fadedGroup = ui.CreateChild("Faded panel");
+    fadedGroup.AddComponent<CanvasGroup>().SetAlpha(0);
+    auto& fadedLabel = fadedGroup.CreateChild("Label").AddComponent<TextLabel>();
+    fadedLabel.SetBounds({0, 0, 400, 100});
+    fadedLabel.SetText("Пауза");
+    auto& hiddenLabel = ui.CreateChild("Hidden label").AddComponent<TextLabel>();
+    hiddenLabel.SetBounds({0, 200, 400, 100});
+    hiddenLabel.SetText("Монеты");
+    hiddenLabel.SetColor({1, 1, 1, 0});
+
+    Paint();
+    const sdl::DrawCounts drawn = painter.LastFrameCounts();
+    EXPECT_EQ(drawn.sprites, 1) << "only the visible sprite";
+    EXPECT_EQ(drawn.fills, 2) << "the background and the shown image";
+    EXPECT_EQ(drawn.texts, 0);
+    EXPECT_TRUE(Near(At(960, 540), {255, 0, 0}));
+
+    fade.SetColor({0, 0, 0, 1});
+    visible.Owner().SetActive(false);
+    Paint();
+    EXPECT_EQ(painter.LastFrameCounts().sprites, 1) << "the fade once it shows";
+    EXPECT_TRUE(Near(At(960, 540), {0, 0, 0}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "gameplay/Bonuses/DoubleJumpBonus.h"
 #include "gameplay/Bonuses/MagnetBonus.h"
@@ -36,15 +37,16 @@ TEST_F(LevelFixture, MagnetsWidenCoinsTwiceAndAnyEndingMagnetRestoresThem)
     Build();
     Tap();
     Seconds(0.6);
-    EXPECT_FLOAT_EQ(far.PickRadius(), 0.6f);
+    EXPECT_FLOAT_EQ(coinRadius->Radius(), 0.6f);
+    EXPECT_FLOAT_EQ(far.PickRadius(), 0.3f) << "a coin out of the character's reach is left as it is";
     EXPECT_TRUE(MagnetLook().Owner().IsActiveSelf());
     Seconds(1);
-    EXPECT_FLOAT_EQ(far.PickRadius(), 1.2f) << "two magnets multiply twice";
+    EXPECT_FLOAT_EQ(coinRadius->Radius(), 1.2f) << "two magnets multiply twice";
     EXPECT_EQ(PlayingClips(*sound, "Audio/Sounds/magnet-bonus"), 2);
 
     Seconds(4); // the first magnet, picked at about 0.5 s, has ended; the second ends at about 6.5 s
     EXPECT_EQ(bonuses->Timers().size(), 1u);
-    EXPECT_FLOAT_EQ(far.PickRadius(), 0.3f) << "back to the default while the second still runs";
+    EXPECT_FLOAT_EQ(coinRadius->Radius(), 0.3f) << "back to the default while the second still runs";
     EXPECT_EQ(PlayingClips(*sound, "Audio/Sounds/magnet-bonus"), 1);
     EXPECT_TRUE(MagnetLook().Owner().IsActiveSelf()) << "the second magnet is the newest bonus";
     Seconds(1.5);
@@ -169,7 +171,7 @@ TEST_F(LevelFixture, EveryLevelServiceThatReadsTuningRefusesToBeBuiltWithoutItAn
         {"MagnetBonusConfig", [&] { bonusesWith(playerData->DoubleJumpBonusConfig, nullptr); }},
         {"MagnetBonusConfig", [&] {
              std::make_shared<Main::Bonuses::CoinsPickRadiusAdjustService>(
-                 Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, nullptr, coins});
+                 Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, nullptr, coins, playerObject->GetHandle()});
          }},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -181,6 +183,33 @@ TEST_F(LevelFixture, EveryLevelServiceThatReadsTuningRefusesToBeBuiltWithoutItAn
                 << "case " << i;
         }
     }
+}
+
+
+// Only the coins the character can reach are resized, so a magnet's start and end cost the same
+// on a level of ten coins and of ten thousand; a coin further on has the radius of the moment by
+// the time the character can touch it, and one passed while widened is put back as it comes near
+// again.
+TEST_F(LevelFixture, AMagnetResizesTheCoinsNearTheCharacterAndEachFurtherOneBeforeItIsReached)
+{
+    playerData->MagnetBonusConfig->Duration = 30;
+    playerData->MagnetBonusConfig->RadiusMultiplier = 2;
+    PlaceMagnet(2);
+    auto& near = PlaceCoin(4.5f);
+    auto& far = PlaceCoin(40);
+    Build();
+    std::map<const platform::Collider2D*, float> touchedAt;
+    auto touches = triggers->TriggerEntered().Subscribe([&](platform::Collider2D& other) { touchedAt.emplace(&other, PlayerPosition().x); });
+    Tap();
+    Seconds(0.6);
+    ASSERT_FLOAT_EQ(coinRadius->Radius(), 0.6f) << "the magnet runs";
+    EXPECT_FLOAT_EQ(near.PickRadius(), 0.6f) << "within reach";
+    EXPECT_FLOAT_EQ(far.PickRadius(), 0.3f) << "out of reach, left alone";
+    Seconds(20);
+    const auto found = touchedAt.find(&far.Collider());
+    ASSERT_NE(found, touchedAt.end());
+    constexpr float CapsuleHalfWidth = 0.3f;
+    EXPECT_NEAR(found->second, 40 - 0.6f - CapsuleHalfWidth, 0.1f) << "touched at the widened radius";
 }
 
 } // namespace Morvane::Tests

@@ -135,7 +135,7 @@ void LevelFixture::Build()
         &engine.Physics()});
     container.RegisterSingle<Main::Services::IPlayerMoveService>(movement);
     coinRadius = std::make_shared<Main::Bonuses::CoinsPickRadiusAdjustService>(
-        Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, coins});
+        Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, coins, playerObject->GetHandle()});
     container.RegisterSingle<Main::Bonuses::ICoinsPickRadiusAdjustService>(coinRadius);
     // Scene objects look their services up before their first frame.
     Frames(1);

@@ -114,7 +114,7 @@ void MapLevelFixture::Build()
         _camera->GetComponentHandle<Main::Other::SmoothFollow>(), &engine.Physics()});
     container.RegisterSingle<Main::Services::IPlayerMoveService>(movement);
     auto coinRadius = std::make_shared<Main::Bonuses::CoinsPickRadiusAdjustService>(Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{
-        bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, map->Coins()});
+        bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, map->Coins(), PlayerObject().GetHandle()});
     container.RegisterSingle<Main::Bonuses::ICoinsPickRadiusAdjustService>(coinRadius);
     background = std::make_shared<Main::Services::BackgroundScrollService>(Main::Services::BackgroundScrollService::Parameters{_segment,
         _backgroundContainer->GetHandle(), _camera->GetHandle(), map->PlayerSpawnPoint()->GetHandle(), map->EndLevelTrigger()->Owner().GetHandle(),

@@ -20,7 +20,7 @@ namespace {
 
 platform::Json Seed()
 {
-    std::ifstream file(GameContentDir().parent_path() / "tools" / "devserver" / "seed" / "seed.json");
+    std::ifstream file(std::filesystem::path(MORVANE_SOURCE_CONTENT_DIR).parent_path() / "tools" / "devserver" / "seed" / "seed.json");
     const std::string text(std::istreambuf_iterator<char>(file), {});
     auto json = platform::Json::Parse(text);
     EXPECT_TRUE(json) << "the seed is JSON";

@@ -19,7 +19,7 @@ struct HazardPictures {
         const auto level = folder.Path() / "Sprites" / "Level";
         std::filesystem::create_directories(level);
         for (const char* name : {"obstacle.svg", "obstacle-pit.svg", "obstacle-round.svg"})
-            std::filesystem::copy_file(std::filesystem::path(MORVANE_CONTENT_DIR) / "Sprites" / "Level" / name, level / name);
+            std::filesystem::copy_file(std::filesystem::path(MORVANE_SOURCE_CONTENT_DIR) / "Sprites" / "Level" / name, level / name);
     }
     void Replace(const std::string& name, const std::string& picture)
     {
@@ -31,13 +31,13 @@ struct HazardPictures {
 
 TEST(ObstacleShapesTest, EveryShippedHazardIsDrawnAsItsCollider)
 {
-    const auto results = ObstacleShapes::Check(MORVANE_CONTENT_DIR);
+    const auto results = ObstacleShapes::Check(MORVANE_SOURCE_CONTENT_DIR);
     ASSERT_EQ(results.size(), 3u);
     for (const auto& result : results) {
         EXPECT_TRUE(result.Problem.empty()) << result.Problem;
         EXPECT_LE(result.Mismatch, ObstacleShapes::Tolerance) << result.Sprite;
     }
-    EXPECT_TRUE(ObstacleShapes::Problems(MORVANE_CONTENT_DIR).empty());
+    EXPECT_TRUE(ObstacleShapes::Problems(MORVANE_SOURCE_CONTENT_DIR).empty());
 }
 
 TEST(ObstacleShapesTest, ADrawingThatMissesItsColliderIsRefusedByName)

@@ -27,12 +27,13 @@ using namespace Source::Scripts;
 namespace Morvane::Tests {
 namespace {
 
-// The pixels of the upper half, where only the backdrop lies, that differ clearly between two
-// pictures of the same size.
-int BackdropDifference(const platform::Texture& a, const platform::Texture& b)
-{
-    return ChangedPixels(a, b, platform::Rect{0, 160, static_cast<float>(a.Width()), 380});
-}
+// Below the displays and above the ground, where the backdrop is most of what shows: the
+// pixels that differ clearly between two pictures of the same size. (The stages share a sky
+// drawn as the same gradient, so the sky alone tells them apart only where their scenery
+// reaches into it.)
+constexpr platform::Rect BackdropArea{0, 160, 1920, 680};
+
+int BackdropDifference(const platform::Texture& a, const platform::Texture& b) { return ChangedPixels(a, b, BackdropArea); }
 
 struct AudioDriver {
     AudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
@@ -80,7 +81,7 @@ TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
             engine.Frame(1.0 / 60);
     }
     // Each stage's backdrop differs from the others' over much of the sky.
-    const int area = 1920 * 380;
+    const int area = static_cast<int>(BackdropArea.width * BackdropArea.height);
     EXPECT_GT(BackdropDifference(*shots[0], *shots[1]), area / 4);
     EXPECT_GT(BackdropDifference(*shots[0], *shots[2]), area / 4);
     EXPECT_GT(BackdropDifference(*shots[1], *shots[2]), area / 4);

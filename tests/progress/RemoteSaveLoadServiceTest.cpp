@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +38,7 @@ protected:
     static std::vector<std::string> Ids(const SharedArray<std::string>& ids) { return ids ? *ids : std::vector<std::string>{"<null>"}; }
 };
 
-std::filesystem::path SeedFolder() { return Morvane::Tests::GameContentDir().parent_path() / "tools" / "devserver" / "seed"; }
+std::filesystem::path SeedFolder() { return std::filesystem::path(MORVANE_SOURCE_CONTENT_DIR).parent_path() / "tools" / "devserver" / "seed"; }
 
 } // namespace
 
@@ -150,7 +151,7 @@ TEST_F(RemoteSaveLoadServiceTest, LevelsBeforeTheLastOpenedOneArePassedAndLevels
     EXPECT_EQ(*later->LastLifeSpentAt, DateTime::FromParts(2026, 1, 1, 7, 0, 0, DateTimeKind::Utc));
 }
 
-TEST_F(RemoteSaveLoadServiceTest, PicturesComeOneAtATimeStageCodesFirstAndAStageWithoutACodeFetchesNone)
+TEST_F(RemoteSaveLoadServiceTest, PicturesComeSideBySideStageCodesFirstAndAStageWithoutACodeFetchesNone)
 {
     // The pictures are served apart from the back end, so that every fetch is seen; the night
     // picture is broken.
@@ -197,11 +198,15 @@ TEST_F(RemoteSaveLoadServiceTest, PicturesComeOneAtATimeStageCodesFirstAndAStage
     EXPECT_EQ(record->CollectedPromoCodes->at(1)->Id, "promo-city");
     EXPECT_TRUE(record->CollectedPromoCodes->at(1)->Image);
 
+    // The stages' codes first, then the collected ones; within each list the pictures are fetched
+    // side by side, so their requests may arrive in either order.
     std::vector<std::string> fetched;
     for (const auto& request : pictures.Requests())
         fetched.push_back(request.path);
-    EXPECT_EQ(fetched, (std::vector<std::string>{"/images/promo-city.png", "/images/promo-night.png", "/images/promo-night.png",
-                           "/images/promo-city.png"}));
+    ASSERT_EQ(fetched.size(), 4u);
+    const std::vector<std::string> both{"/images/promo-city.png", "/images/promo-night.png"};
+    for (const auto& list : {std::vector<std::string>(fetched.begin(), fetched.begin() + 2), std::vector<std::string>(fetched.begin() + 2, fetched.end())})
+        EXPECT_TRUE(std::is_permutation(list.begin(), list.end(), both.begin())) << list[0] << ", " << list[1];
     EXPECT_EQ(log.Errors().size(), 2u) << "one line for each failed picture";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/HostBridge.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -38,6 +39,9 @@ public:
         std::string caFile;
         // The back-end client's wait for one answer.
         double requestTimeoutSeconds = 30;
+        // Pictures decoded as the desktop host decodes them (none by default: tests of logic
+        // need no pixels).
+        bool decodePictures = false;
     };
 
     explicit HeadlessGame(const std::filesystem::path& dataFolder) : _dataFolder(dataFolder) {}
@@ -60,6 +64,8 @@ public:
         platform::EngineDevices devices = platform::headless::Devices();
         devices.system = system;
         engine = std::make_unique<platform::Engine>(std::move(devices), GameContent());
+        if (host.decodePictures)
+            engine->Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
         backend = std::make_unique<platform::headless::HeadlessBackend>(*engine);
         game = std::make_unique<Source::Scripts::Infrastructure::Game>(*engine, Source::Scripts::Infrastructure::GameStartSettings{
             .ExtraCaFile = host.caFile, .Preferences = nullptr, .RequestTimeoutSeconds = host.requestTimeoutSeconds});

@@ -119,19 +119,18 @@ void LevelRun::Start(std::shared_ptr<Progress::PlayerProgressData> startProgress
 
 std::shared_ptr<Source::Scripts::Services::MainSceneData> LevelRun::HandOver(const std::string& levelId)
 {
+    auto level = Main::Levels::LevelsExtensions::GetLeveById(levelId);
+    if (const auto stage = Main::Levels::LevelsExtensions::GetStageByLevelId(levelId))
+        return Source::Scripts::Services::MainSceneData::ForLevel(std::move(level), *stage);
     auto data = std::make_shared<Source::Scripts::Services::MainSceneData>();
-    data->LevelData = Main::Levels::LevelsExtensions::GetLeveById(levelId);
-    if (const auto stage = Main::Levels::LevelsExtensions::GetStageByLevelId(levelId)) {
-        data->StartBackgroundSprite = stage->StartBackgroundSprite;
-        data->BackgroundSpritesLoop = stage->BackgroundSpritesLoop;
-        data->EndBackgroundSprite = stage->EndBackgroundSprite;
-    }
+    data->LevelData = std::move(level);
     return data;
 }
 
 void LevelRun::OpenLevel(std::shared_ptr<Source::Scripts::Services::MainSceneData> data)
 {
     const int leaving = _engine.Scenes().ActiveSceneBuildIndex();
+    _levelPictures = data ? _engine.Resources().HoldPictures(data->Pictures()) : platform::PictureHold();
     cache->SetMainSceneData(std::move(data));
     static_cast<void>(_engine.Scenes().LoadSceneAsync(MainScene));
     if (leaving >= 0)

@@ -96,6 +96,7 @@ public:
 
 private:
     platform::Engine& _engine;
+    platform::PictureHold _levelPictures;
     std::filesystem::path _dataFolder;
     std::shared_ptr<const platform::IClock> _clock;
 };

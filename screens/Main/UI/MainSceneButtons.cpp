@@ -101,12 +101,7 @@ void MainSceneButtons::LoadLevel(const std::shared_ptr<Configs::LevelData>& leve
 {
     if (!_scenesService || !level || !stage)
         return;
-    auto mainSceneData = std::make_shared<Scripts::Services::MainSceneData>();
-    mainSceneData->LevelData = level;
-    mainSceneData->StartBackgroundSprite = stage->StartBackgroundSprite;
-    mainSceneData->BackgroundSpritesLoop = stage->BackgroundSpritesLoop;
-    mainSceneData->EndBackgroundSprite = stage->EndBackgroundSprite;
-    _runtimeCacheService->SetMainSceneData(std::move(mainSceneData));
+    _runtimeCacheService->SetMainSceneData(Scripts::Services::MainSceneData::ForLevel(level, *stage));
     _scenesService->LoadSceneAsync(Scripts::Services::SceneNames::MainScene, *this, _loadingScreen);
 }
 
