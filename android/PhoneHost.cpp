@@ -24,10 +24,10 @@
 namespace morvane::android {
 namespace {
 
-// How long the end of the run waits for a progress save: longer than the back-end client's two
-// requests of a save at their time-out (30 s each), so that a save whose requests hang still
-// writes the local file after them.
-constexpr std::chrono::seconds SaveTimeLimit{65};
+// How long the end of the run waits for a progress save. The device's file is written before the
+// save waits on the back end, so what is left by then is the back end's answer, which the next
+// start sends again: the system gives a closing application only a few seconds.
+constexpr std::chrono::seconds SaveTimeLimit{4};
 
 // The application's data folder: on Android SDL gives the application's internal storage
 // (whatever the names), on a desktop a folder of the user's data home.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/HostOptions.h"
+#include "app/StopSignals.h"
 #include "core/Game.h"
 #include "platform/Engine.h"
 #include "platform/HostBridge.h"
@@ -90,6 +91,8 @@ int Run(const HostOptions& options)
 
     // Declared after the engine: the game's services go before the engine does.
     Source::Scripts::Infrastructure::Game game(engine, {.ExtraCaFile = options.caFile, .Preferences = nullptr});
+    // After the window: the host's own handling replaces the one SDL sets up with it.
+    morvane::host::CatchStopSignals();
     game.Start();
 
     // Without a display there is no vertical sync to follow: a headless host keeps 60 frames a
@@ -105,28 +108,35 @@ int Run(const HostOptions& options)
     };
 
     long frame = 0;
-    while (!engine.QuitRequested() && !headlessSystem->QuitRequested() && (!options.frames || frame < *options.frames)) {
+    while (!engine.QuitRequested() && !headlessSystem->QuitRequested() && !morvane::host::StopSignalled()
+        && (!options.frames || frame < *options.frames)) {
         ++frame;
         if (window && !options.screenshot.empty() && options.frames && frame == *options.frames)
             window->RequestScreenshot(options.screenshot);
         engine.Frame(nextFrameSeconds());
     }
 
-    // The window closed, Escape, the game's quit or the last frame asked for: the scene is left as
-    // a player leaving it would (a level that runs ends and its progress is saved), and a save on
-    // its way to the back end or the file is given its frames to finish.
+    // The window closed, a stop signal, the game's quit or the last frame asked for: the scene is
+    // left as a player leaving it would (a level that runs ends and its progress is saved), and a
+    // save on its way to the back end or the file is given its frames to finish.
     game.Leave();
     const auto giveUpAt = std::chrono::steady_clock::now() + SaveTimeLimit;
     while (game.IsSaving() && std::chrono::steady_clock::now() < giveUpAt)
         engine.Frame(nextFrameSeconds());
-    if (game.IsSaving())
+    const bool saveUnfinished = game.IsSaving();
+    if (saveUnfinished)
         platform::Log::Error("The progress save did not finish before the game ended");
     platform::HostBridge::Install(nullptr);
+    int exitCode = saveUnfinished ? 1 : 0;
+    if (const std::string fatal = game.FatalError(); !fatal.empty()) {
+        std::cerr << "morvane: " << fatal << '\n';
+        exitCode = 1;
+    }
     if (window && !options.screenshot.empty() && window->ScreenshotWritten() != true) {
         std::cerr << "morvane: the screenshot '" << options.screenshot << "' was not written\n";
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    return exitCode;
 }
 
 } // namespace

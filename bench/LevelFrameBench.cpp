@@ -8,12 +8,16 @@
 //   level_frame [--frames N] [--repeat N]     the table for the synthetic level
 //   level_frame --map Levels/1-1 [...]       a level map of the game's content, game against bare
 //   level_frame --segments N [--slowest K]   N stretches of 200 m alone, and the K slowest frames
+//   level_frame --scene 1-1 [...]            a content level in the real level scene as the game
+//                                            assembles it (every service, sprites, animation, HUD,
+//                                            backdrop, coins, sound), against bare Box2D
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "level/BareBox2dLevel.h"
 #include "level/BenchMap.h"
 #include "level/GameLevel.h"
+#include "level/SceneLevel.h"
 #include "platform/ResourceStore.h"
 
 namespace {
@@ -83,7 +88,9 @@ struct Run {
     double allocatingShare = 0; // of the frames
 };
 
-Run RunLevel(const BenchMap& map, int frames, int slowest = 0)
+// The level is made by the maker, played, and gone before the bare world runs.
+template <class MakeLevel>
+Run RunLevel(const BenchMap& map, int frames, int slowest, MakeLevel makeLevel)
 {
     Run run;
     std::vector<platform::Vector2> velocities;
@@ -93,7 +100,8 @@ Run RunLevel(const BenchMap& map, int frames, int slowest = 0)
     std::vector<double> frameAllocations;
     frameAllocations.reserve(static_cast<std::size_t>(frames));
     {
-        GameLevel level(map, Content());
+        auto made = makeLevel();
+        auto& level = *made;
         const int jumpEvery = static_cast<int>(JumpEvery * 60);
         for (int frame = 0; frame < frames; ++frame) {
             if (frame % jumpEvery == 0)
@@ -185,6 +193,30 @@ int main(int argc, char** argv)
     const int frames = ArgumentAfter(argc, argv, "--frames", 3000);
     const int repeats = ArgumentAfter(argc, argv, "--repeat", 5);
     const int slowest = ArgumentAfter(argc, argv, "--slowest", 0);
+    if (const char* levelId = TextAfter(argc, argv, "--scene")) {
+        // The content level's map, for the bare world beside the scene.
+        auto content = Content();
+        std::string error;
+        const std::string path = std::string("Levels/") + levelId;
+        const auto level = Source::Scripts::Main::Levels::LevelMapLoader::Load(*content, path, &error);
+        if (!level) {
+            std::fprintf(stderr, "The map '%s' cannot be loaded: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        const BenchMap map = MapOfLevel(*level);
+        std::vector<Run> runs;
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            runs.push_back(RunLevel(map, frames, slowest, [&] { return std::make_unique<SceneLevel>(levelId); }));
+            PrintRun((std::string("scene ") + levelId).c_str(), runs.back());
+        }
+        std::vector<double> ratios;
+        for (const Run& run : runs)
+            ratios.push_back(run.game.p50 / run.bare.p50);
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("game / bare Box2D at P50, min / median / max of %d: %.2f / %.2f / %.2f   goal <= 1.5\n", repeats, ratios.front(),
+            ratios[ratios.size() / 2], ratios.back());
+        return 0;
+    }
     if (const char* path = TextAfter(argc, argv, "--map")) {
         // A map of the game's own: the scripted jumps may not clear its obstacles, so what the
         // run did is told, not checked.
@@ -197,7 +229,7 @@ int main(int argc, char** argv)
         }
         const BenchMap map = MapOfLevel(*level);
         for (int repeat = 0; repeat < repeats; ++repeat)
-            PrintRun(path, RunLevel(map, frames, slowest));
+            PrintRun(path, RunLevel(map, frames, slowest, [&] { return std::make_unique<GameLevel>(map, Content()); }));
         return 0;
     }
     // The map places obstacles where the scripted jumps carry the character over them, at the
@@ -209,7 +241,7 @@ int main(int argc, char** argv)
         const BenchMap map = SyntheticMap(segments, moveSpeed);
         const std::string name = std::to_string(segments) + " x 200 m";
         for (int repeat = 0; repeat < repeats; ++repeat)
-            PrintRun(name.c_str(), RunLevel(map, frames, slowest));
+            PrintRun(name.c_str(), RunLevel(map, frames, slowest, [&] { return std::make_unique<GameLevel>(map, Content()); }));
         return 0;
     }
     const BenchMap shortMap = SyntheticMap(1, moveSpeed);
@@ -218,8 +250,8 @@ int main(int argc, char** argv)
     std::vector<Run> shortRuns;
     std::vector<Run> longRuns;
     for (int repeat = 0; repeat < repeats; ++repeat) {
-        shortRuns.push_back(RunLevel(shortMap, frames));
-        longRuns.push_back(RunLevel(longMap, frames));
+        shortRuns.push_back(RunLevel(shortMap, frames, 0, [&] { return std::make_unique<GameLevel>(shortMap, Content()); }));
+        longRuns.push_back(RunLevel(longMap, frames, 0, [&] { return std::make_unique<GameLevel>(longMap, Content()); }));
     }
 
     auto median = [](const std::vector<Run>& runs, double Figures::*figure, bool game) {

@@ -25,6 +25,7 @@
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SystemClock.h"
 #include "platform/HostBridge.h"
+#include "progress/BackEndCatchUp.h"
 #include "progress/RemoteSaveLoadService.h"
 #include "remote/AuthorizationService.h"
 #include "remote/RemoteConstants.h"
@@ -237,6 +238,78 @@ void FullRemoteLoad(benchmark::State& state)
     platform::HostBridge::Install(nullptr);
 }
 
+// What a device played offline for a player the back end has not heard of: the first 18 levels
+// of the game, two completed stages and the promo codes of three.
+std::shared_ptr<Progress::PlayerProgressData> OfflinePlay(const std::string& userId, const Remote::Data::StagesResponseList& stages)
+{
+    auto record = Progress::PlayerProgressData::New(userId, "0000", std::nullopt);
+    auto levels = MakeArray<std::shared_ptr<Progress::LevelProgressData>>();
+    std::string lastOpened;
+    for (const auto& stage : Main::Levels::LevelsExtensions::Stages())
+        for (const auto& level : *stage->LevelData)
+            if (levels->size() < 18) {
+                auto entry = Progress::LevelProgressData::New(level->Id, stage->Id);
+                entry->WithAttemptsUsed(2)->WithCoinsCollected(15)->WithPassed(true);
+                entry->WithCoinsBoxesCollected(MakeArray<std::string>({"C1"}))->WithLivesBoxesCollected(MakeArray<std::string>());
+                levels->push_back(entry);
+                lastOpened = level->Id.value_or("");
+            }
+    auto codes = MakeArray<std::shared_ptr<Menu::Data::PromoCodeData>>();
+    for (const auto& stage : *stages.Stages)
+        if (stage->PromoCode && codes->size() < 3) {
+            auto code = std::make_shared<Menu::Data::PromoCodeData>();
+            code->Id = stage->PromoCode->Id;
+            codes->push_back(code);
+        }
+    record->WithLevelsProgress(levels)->WithLastOpenedLevelId(lastOpened)->WithLives(3)->WithBalance(500);
+    record->WithCompletedStages(MakeArray<std::string>({"stage-1", "stage-2"}))->WithCollectedPromoCodes(codes);
+    return record;
+}
+
+// A sync start's push of that play to the back end: its four reads, then every level, the
+// profile, the stages and the codes, on the back-end client's one connection.
+void SyncPush(benchmark::State& state)
+{
+    platform::MainThreadDispatcher dispatcher;
+    Main::Levels::LevelsExtensions::UseContent(Morvane::Tests::GameContent());
+    CountingRelay api;
+    Morvane::Tests::DevServerProcess server;
+    api.SetUpstreamPort(server.Port());
+    auto authorization = std::make_shared<Remote::AuthorizationService>(std::make_shared<platform::SystemClock>());
+
+    double apiConnections = 0;
+    int player = 0;
+    for (auto _ : state) {
+        // A new player each time, so that the back end lacks all of it.
+        state.PauseTiming();
+        const std::string userId = "offline-" + std::to_string(++player);
+        InstallHost(api.Address(), server.TokenFor(userId));
+        // The game's client for the push alone, so that its connections are counted.
+        const auto reader = std::make_shared<Remote::RemoteDataProvider>(authorization);
+        const auto stages = Pump(reader->GetStages(), dispatcher);
+        const auto record = OfflinePlay(userId, *stages);
+        auto client = std::make_shared<Remote::RemoteDataProvider>(authorization);
+        Progress::BackEndCatchUp catchUp(client);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        api.TakeConnections();
+        state.ResumeTiming();
+
+        const auto outcome = Pump(catchUp.Send(record), dispatcher);
+
+        state.PauseTiming();
+        client.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        apiConnections += api.TakeConnections();
+        const auto levels = Pump(reader->GetLevelsList(), dispatcher);
+        if (!outcome.complete || !levels || levels->Levels->size() != 18 || outcome.passedStages.size() < 2 || outcome.collectedPromoCodes.size() != 3)
+            state.SkipWithError("the back end did not get the whole offline play");
+        platform::HostBridge::Install(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["api_connections"] = apiConnections / static_cast<double>(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(FullRemoteLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SyncPush)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

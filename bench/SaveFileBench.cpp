@@ -2,9 +2,11 @@
 // way (temporary file, flush to the disk, rename, folder flush) and read back.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/engine/MainThreadDispatcher.h"
 #include "progress/LocalSaveLoadService.h"
@@ -41,6 +43,16 @@ std::shared_ptr<Progress::PlayerProgressData> LongTimePlayer()
     return record;
 }
 
+// Runs the main thread's queue, as frames would, until the task is done.
+template <class T>
+void Finish(const platform::Task<T>& task, platform::MainThreadDispatcher& dispatcher)
+{
+    while (!task.IsCompleted()) {
+        dispatcher.Drain();
+        std::this_thread::yield();
+    }
+}
+
 std::filesystem::path BenchFolder()
 {
     auto folder = std::filesystem::temp_directory_path() / "morvane-save-bench";
@@ -53,12 +65,19 @@ void SaveFile(benchmark::State& state)
     platform::MainThreadDispatcher dispatcher;
     Progress::LocalSaveLoadService store("PlayerDataplayer-1", BenchFolder());
     const auto record = LongTimePlayer();
+    // The whole save, to the file flushed; and apart, the part the frame that saves pays (the
+    // record made into its document), the rest being written beside the frames.
+    double frameSeconds = 0;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         auto saved = store.SaveProgress(record);
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        Finish(saved, dispatcher);
         if (store.GetSaveStatus() != Progress::SaveStatus::Successful)
             state.SkipWithError("the save failed");
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(store.FilePath()));
+    state.counters["frame_ms"] = frameSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
 void LoadFile(benchmark::State& state)
@@ -66,6 +85,7 @@ void LoadFile(benchmark::State& state)
     platform::MainThreadDispatcher dispatcher;
     Progress::LocalSaveLoadService store("PlayerDataplayer-1", BenchFolder());
     auto saved = store.SaveProgress(LongTimePlayer());
+    Finish(saved, dispatcher);
     for (auto _ : state) {
         auto loaded = store.LoadProgress();
         if (store.GetLoadStatus() != Progress::LoadStatus::Successful)

@@ -44,8 +44,7 @@ void Game::Leave() { Scripts::Services::ScenesService::CleanServices(); }
 bool Game::IsSaving() const
 {
     const auto& services = Services::Container();
-    return services.IsRegistered<Progress::ISaveLoadService>() &&
-        services.Single<Progress::ISaveLoadService>()->GetSaveStatus() == Progress::SaveStatus::InProgress;
+    return services.IsRegistered<Progress::ISaveLoadService>() && services.Single<Progress::ISaveLoadService>()->IsSaving();
 }
 
 } // namespace Source::Scripts::Infrastructure

@@ -29,6 +29,8 @@ public:
     bool IsSaving() const;
 
     const GameStartSettings& Settings() const { return _settings; }
+    // Why the game could not run (empty when it could): the host ends with a failure then.
+    std::string FatalError() const { return _settings.FatalError ? *_settings.FatalError : std::string(); }
 
 private:
     platform::Engine& _engine;

@@ -69,6 +69,8 @@ platform::Task<void> GameBootstrap::StartUp()
     const OptionalString userId = Remote::RemoteConstants::GetUserIdDecoded();
     if (!userId || userId->empty()) {
         platform::Log::Error("FATAL: can't get userId");
+        if (_settings.FatalError)
+            *_settings.FatalError = "the host's token names no user";
         engine.System().Quit();
     }
 

@@ -17,6 +17,10 @@ struct GameStartSettings {
     std::shared_ptr<platform::Preferences> Preferences;
     // How long the back-end client waits for one answer before it gives up.
     double RequestTimeoutSeconds = 30;
+    // Why the game cannot run with the host's values (no user in the token), as the start-up
+    // found; empty while it can. Shared by every copy of the settings: the host reads it at the
+    // end of the run.
+    std::shared_ptr<std::string> FatalError = std::make_shared<std::string>();
 };
 
 } // namespace Source::Scripts::Infrastructure

@@ -70,6 +70,13 @@ std::int64_t LocalToUtcTicks(std::int64_t localTicks)
     return localTicks - LocalOffsetAtUtc(localTicks - guess.Ticks()).Ticks();
 }
 
+// Values past the calendar's ends (a conversion of the first or last day across a zone, a
+// stored value far out) stay at its ends: the text of any value must read back.
+std::int64_t ClampToCalendar(std::int64_t ticks, std::int64_t lowest = 0, std::int64_t highest = DateTime::MaxTicks)
+{
+    return ticks < lowest ? lowest : ticks > highest ? highest : ticks;
+}
+
 bool ReadNumber(std::string_view text, std::size_t& pos, std::size_t digits, int& value)
 {
     if (pos + digits > text.size())
@@ -125,16 +132,24 @@ DateTime DateTime::ToUniversalTime() const
     if (_kind == DateTimeKind::Utc)
         return *this;
     if (_kind == DateTimeKind::Local)
-        return DateTime(_ticks - UtcOffsetTicks(), DateTimeKind::Utc);
-    return DateTime(LocalToUtcTicks(_ticks), DateTimeKind::Utc);
+        return DateTime(ClampToCalendar(_ticks - UtcOffsetTicks()), DateTimeKind::Utc);
+    return DateTime(ClampToCalendar(LocalToUtcTicks(_ticks)), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const
 {
     if (_kind == DateTimeKind::Local)
         return *this;
-    const TimeSpan offset = LocalOffsetAtUtc(_ticks);
-    return DateTime(_ticks + offset.Ticks(), offset);
+    // Both the local value and the instant it stands for stay within the calendar, so that the
+    // text with its offset reads back.
+    const std::int64_t utcTicks = ClampToCalendar(_ticks);
+    const std::int64_t offset = LocalOffsetAtUtc(utcTicks).Ticks();
+    // The text keeps an offset in whole minutes; a zone's old local mean time has seconds too,
+    // so then a minute stays clear of the ends for the text's rounding.
+    constexpr std::int64_t TicksPerMinute = 60 * TimeSpan::TicksPerSecond;
+    const std::int64_t slack = offset % TicksPerMinute != 0 ? TicksPerMinute : 0;
+    const std::int64_t instant = ClampToCalendar(utcTicks, (offset < 0 ? -offset : 0) + slack, MaxTicks - (offset > 0 ? offset : 0) - slack);
+    return DateTime(instant + offset, TimeSpan(offset));
 }
 
 std::int64_t DateTime::ToUnixSeconds() const
@@ -149,7 +164,7 @@ bool DateTime::IsLaterThan(const DateTime& other) const
 
 std::string DateTime::ToIsoString() const
 {
-    const Parts p = Split(_ticks);
+    const Parts p = Split(ClampToCalendar(_ticks));
     char buffer[48];
     int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month,
         p.day, p.hour, p.minute, p.second);
@@ -229,15 +244,16 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text)
     const std::int64_t utcTicks = wallClock._ticks - offsetTicks;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
-    const DateTime local = DateTime(utcTicks, DateTimeKind::Utc).ToLocalTime();
-    if (local._ticks < 0 || local._ticks > MaxTicks)
+    const TimeSpan localOffset = LocalOffsetAtUtc(utcTicks);
+    const std::int64_t localTicks = utcTicks + localOffset.Ticks();
+    if (localTicks < 0 || localTicks > MaxTicks)
         return std::nullopt;
-    return local;
+    return DateTime(localTicks, localOffset);
 }
 
 std::string DateTime::ToGeneralString() const
 {
-    const Parts p = Split(_ticks);
+    const Parts p = Split(ClampToCalendar(_ticks));
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", p.month, p.day, p.year, p.hour,
         p.minute, p.second);

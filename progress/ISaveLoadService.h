@@ -19,6 +19,9 @@ public:
     // The record is read when the save begins; a later change to it does not reach this save.
     virtual platform::Task<void> SaveProgress(std::shared_ptr<PlayerProgressData> playerProgressData) = 0;
     virtual platform::Task<std::shared_ptr<PlayerProgressData>> LoadProgress() = 0;
+    // Whether a save is still on its way (frames must run for it to finish): the last one
+    // started or, where saves overlap, any of them.
+    virtual bool IsSaving() const { return GetSaveStatus() == SaveStatus::InProgress; }
 };
 
 } // namespace Source::Scripts::Progress

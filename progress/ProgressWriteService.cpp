@@ -1,6 +1,8 @@
 #include "progress/ProgressWriteService.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "core/Levels/LevelsExtensions.h"
@@ -97,7 +99,9 @@ std::shared_ptr<LevelProgressData> ProgressWriteService::UpdateLevelProgress(con
     const auto& cache = *_parameters.RuntimeCacheService;
     auto updated = LevelProgressData::New(currentLevelProgressData.LevelId, currentLevelProgressData.StageId);
     updated->MaxCollectedCoinsAmount = std::max(_parameters.CoinsCollectService->CollectedCoinsAmount(), currentLevelProgressData.MaxCollectedCoinsAmount.value_or(0));
-    updated->Attempts = currentLevelProgressData.Attempts.value_or(0) + 1;
+    // A stored count at the top of its range stays there rather than wrapping.
+    const std::int32_t attempts = currentLevelProgressData.Attempts.value_or(0);
+    updated->Attempts = attempts < std::numeric_limits<std::int32_t>::max() ? attempts + 1 : attempts;
     // The level builder seeded these from the entry and the box service added this play's.
     updated->CollectedLivesBoxesIds = cache.CollectedLivesBoxesIds();
     updated->CollectedCoinsBoxesIds = cache.CollectedCoinsBoxesIds();

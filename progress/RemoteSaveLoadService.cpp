@@ -45,7 +45,9 @@ OptionalString LastOpenedLevelToSend(const OptionalString& lastOpenedLevelId)
     return (*levels)[1]->Id;
 }
 
-Data::UserProfileRequest ProfileRequestOf(const PlayerProgressData& record)
+} // namespace
+
+Data::UserProfileRequest RemoteSaveLoadService::ProfileRequestOf(const PlayerProgressData& record)
 {
     Data::UserProfileRequest request;
     request.Lives = record.Lives.value_or(0);
@@ -53,8 +55,6 @@ Data::UserProfileRequest ProfileRequestOf(const PlayerProgressData& record)
     request.LastOpenedLevelId = LastOpenedLevelToSend(record.LastOpenedLevelId);
     return request;
 }
-
-} // namespace
 
 // What the level step of a save sends, taken from the record when the save begins.
 struct RemoteSaveLoadService::LevelUpdate {

@@ -31,6 +31,10 @@ public:
     // (empty identity, 3 lives). Never null when it completes.
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadProgress() override;
 
+    // The profile update a save sends for the record. A record that has opened no level opens the
+    // second level of the first stage; throws when that stage has fewer than two levels.
+    static Remote::Data::UserProfileRequest ProfileRequestOf(const PlayerProgressData& record);
+
 private:
     using LevelsArray = SharedArray<std::shared_ptr<LevelProgressData>>;
     using StagesArray = SharedArray<std::shared_ptr<StageSettings>>;

@@ -81,7 +81,11 @@ void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color colo
         return;
     SDL_Texture* texture = uploaded->texture;
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a * alpha));
+    const Uint8 shownAlpha = Channel(color.a * alpha);
+    SDL_SetTextureAlphaMod(texture, shownAlpha);
+    // An opaque picture drawn opaque is copied, not blended: the software renderer blends every
+    // pixel of a backdrop otherwise, which is most of a frame's cost.
+    SDL_SetTextureBlendMode(texture, uploaded->opaque && shownAlpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect source{0, 0, static_cast<int>(static_cast<float>(sprite.Width()) * visibleShare), sprite.Height()};
     const SDL_FRect destination{target.x, target.y, target.width * visibleShare, target.height};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);

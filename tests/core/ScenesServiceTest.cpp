@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/Levels/LevelsExtensions.h"
 #include "core/Services.h"
+#include "core/Services/MainSceneData.h"
+#include "core/Services/RuntimeCacheService.h"
 #include "core/Services/ScenesService.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/Texture.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessDevices.h"
+#include "progress/PlayerProgressData.h"
 #include "support/SceneServiceStubs.h"
 
 namespace Morvane::Tests {
@@ -54,6 +62,8 @@ protected:
     void Populate(platform::Scene& scene)
     {
         builtAt.push_back({scene.BuildIndex(), engine.Time().Time()});
+        if (whenBuilt)
+            whenBuilt(scene.BuildIndex());
         scene.CreateObject("Runner").AddComponent<SceneRunner>();
         scene.CreateObject("LoadingScreen").SetActive(false);
     }
@@ -64,10 +74,14 @@ protected:
 
     void Switch(SceneNames scene) { switcher->LoadSceneAsync(scene, Runner(), LoadingScreen().GetHandle()); }
     // Frames until only the scene asked for is loaded; false when that takes longer than the limit.
-    bool FinishSwitch(SceneNames scene, double limitSeconds = 10)
+    // With pictures to decode, the frames also wait for the decoder's thread, up to 20 s of real time.
+    bool FinishSwitch(SceneNames scene, double limitSeconds = 10, bool decoding = false)
     {
-        for (double waited = 0; waited < limitSeconds; waited += Frame) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (double waited = 0; waited < limitSeconds || (decoding && std::chrono::steady_clock::now() < until); waited += Frame) {
             backend.RunFrames(1, Frame);
+            if (decoding)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             const auto loaded = engine.Scenes().LoadedScenes();
             if (loaded.size() == 1 && loaded.front()->BuildIndex() == static_cast<int>(scene) && !switcher->IsLoading())
                 return true;
@@ -80,10 +94,12 @@ protected:
         double time;
     };
 
-    platform::Engine engine{platform::headless::Devices()};
+    // The game's content, read only by the tests that ask for its stages.
+    platform::Engine engine{platform::headless::Devices(), std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR)};
     platform::headless::HeadlessBackend backend{engine};
     std::shared_ptr<ScenesService> switcher;
     std::vector<Built> builtAt;
+    std::function<void(int buildIndex)> whenBuilt;
     std::vector<std::shared_ptr<EndLevelServiceStub>> endLevels;
 };
 
@@ -200,4 +216,50 @@ TEST_F(ScenesServiceTest, ASwitchCutShortByItsRunnerLeavesTheSwitcherFree)
 }
 
 } // namespace
+// A scene's backdrops are decoded while the loading screen shows, so the scene has them from its
+// first frame; the scene left lets its own go: a level holds its stage's, the menu its backdrop
+// and the level list's of the stage played last, and nothing holds another stage's.
+TEST_F(ScenesServiceTest, AScenesBackdropsAreDecodedBeforeItShowsAndLetGoWhenItIsLeft)
+{
+    using Source::Scripts::Main::Levels::LevelsExtensions;
+    engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
+    LevelsExtensions::UseContent(engine.SharedResources());
+    auto cache = std::make_shared<Source::Scripts::Services::RuntimeCacheService>(
+        Source::Scripts::Progress::PlayerProgressData::New("player-1", "0000", "Игрок"), Source::Scripts::Services::GameMode::Default);
+    const auto city = LevelsExtensions::GetStageById("stage-1");
+    const auto park = LevelsExtensions::GetStageById("stage-2");
+    ASSERT_TRUE(city && park && !park->LevelData->empty());
+    auto levelPictures = [](const Source::Scripts::Configs::StageData& stage) {
+        std::vector<std::shared_ptr<platform::Sprite>> pictures{stage.StartBackgroundSprite, stage.EndBackgroundSprite, stage.LevelsBackground};
+        pictures.insert(pictures.end(), stage.BackgroundSpritesLoop.begin(), stage.BackgroundSpritesLoop.end());
+        return pictures;
+    };
+    auto held = [](const std::vector<std::shared_ptr<platform::Sprite>>& pictures) {
+        return std::count_if(pictures.begin(), pictures.end(), [](const auto& sprite) { return sprite && sprite->GetTexture(); });
+    };
+    Start();
+    Services::Container().RegisterSingle<Source::Scripts::Services::IRuntimeCacheService>(cache);
+    cache->SetMainSceneData(Source::Scripts::Services::MainSceneData::ForLevel(park->LevelData->front(), *park));
+    std::ptrdiff_t heldAtBuild = -1;
+    whenBuilt = [&](int buildIndex) {
+        if (buildIndex == static_cast<int>(SceneNames::MainScene))
+            heldAtBuild = held(levelPictures(*park));
+    };
+    backend.RunFrames(3, Frame);
+
+    Switch(SceneNames::MainScene);
+    ASSERT_TRUE(FinishSwitch(SceneNames::MainScene, 10, true));
+    const auto parkPictures = static_cast<std::ptrdiff_t>(levelPictures(*park).size());
+    EXPECT_EQ(heldAtBuild, parkPictures) << "decoded before the level was built";
+    EXPECT_EQ(held(levelPictures(*park)), parkPictures);
+    EXPECT_EQ(held(city->BackgroundSpritesLoop), 0) << "another stage's";
+
+    Switch(SceneNames::MenuScene);
+    ASSERT_TRUE(FinishSwitch(SceneNames::MenuScene, 10, true));
+    EXPECT_EQ(held(park->BackgroundSpritesLoop), 0) << "let go with the level";
+    EXPECT_FALSE(park->StartBackgroundSprite->GetTexture());
+    EXPECT_TRUE(city->StartBackgroundSprite->GetTexture()) << "the menu's backdrop";
+    EXPECT_TRUE(city->LevelsBackground->GetTexture()) << "the level list's, of the first stage when none was played";
+}
+
 } // namespace Morvane::Tests

@@ -29,8 +29,8 @@
 #include "progress/LocalSaveLoadService.h"
 #include "support/AwaitTask.h"
 #include "support/DevServerProcess.h"
+#include "support/GamePlay.h"
 #include "support/HeadlessGame.h"
-#include "tools/levels/ScriptedPlayer.h"
 
 namespace Morvane::Tests {
 namespace {
@@ -50,46 +50,8 @@ protected:
         ASSERT_TRUE(game.RunUntilShown(1)) << "the menu";
     }
 
-    // From the menu's home view to the level list, and the level of that number in the stage shown.
-    void PickLevel(int number)
-    {
-        ASSERT_TRUE(game.TapButton("MainPanel/PlayButton"));
-        ASSERT_TRUE(game.IsShown("Panels/LevelsPanel")) << "the level list";
-        ASSERT_TRUE(game.TapButton("Panels/LevelsPanel/LevelButtons/LevelButton" + std::to_string(number))) << "level " << number << " is open";
-        ASSERT_TRUE(game.RunUntilShown(2)) << "the level";
-    }
-
-    // The level shown played from its first tap to its end by a player who looks ahead for
-    // obstacles; promo code popups found on the way are closed.
-    std::optional<LevelResult> PlayToTheEnd()
-    {
-        auto& services = HeadlessGame::Container();
-        const auto endLevel = services.Single<Main::Services::IEndLevelService>();
-        const auto jump = services.Single<Main::Services::IJumpService>();
-        std::optional<LevelResult> result;
-        const platform::Subscription ended = endLevel->LevelEnded().Subscribe([&](LevelResult end) { result = end; });
-        const Main::Levels::LevelMap* map = nullptr;
-        const Main::Player::Player* character = nullptr;
-        for (const auto& root : game.engine->Scenes().ActiveScene()->Roots()) {
-            map = map ? map : root->GetComponentInChildren<Main::Levels::LevelMap>(true);
-            character = character ? character : root->GetComponentInChildren<Main::Player::Player>(true);
-        }
-        if (!map || !character)
-            return std::nullopt;
-        Morvane::Levels::ScriptedPlayer player(*map);
-        game.backend->Tap({960, 600});
-        game.Frame();
-        for (int frame = 0; frame < 60 * 120 && !result; ++frame) {
-            if (game.IsShown("LevelScreens/Popups/PromoCodeInfoPopup")) {
-                game.TapButton("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
-                continue;
-            }
-            if (player.ShouldJump(character->Owner().Position().x, jump->IsGrounded()))
-                game.backend->Tap({960, 600});
-            game.Frame();
-        }
-        return result;
-    }
+    void PickLevel(int number) { Morvane::Tests::PickLevel(game, number); }
+    std::optional<LevelResult> PlayToTheEnd() { return Morvane::Tests::PlayToTheEnd(game); }
 
     std::int32_t RunCoins() const { return HeadlessGame::Container().Single<Main::Services::ICoinsCollectService>()->CollectedCoinsAmount(); }
     std::shared_ptr<Progress::PlayerProgressData> Progress() const

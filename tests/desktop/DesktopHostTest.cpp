@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <thread>
+
+#include <csignal>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -26,7 +32,8 @@ struct HostRun {
 
 // Runs the desktop host, by default on SDL's dummy video and audio drivers (a real window and
 // renderer, drawn in memory); `display` false leaves it with no display and no driver asked for.
-HostRun RunHost(const std::vector<std::string>& arguments, bool display = true)
+// With a signal, it is sent to the host once it has run for a second and a half.
+HostRun RunHost(const std::vector<std::string>& arguments, bool display = true, int signalAfterAWhile = 0)
 {
     std::vector<std::string> command{MORVANE_HOST_EXECUTABLE};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -56,6 +63,10 @@ HostRun RunHost(const std::vector<std::string>& arguments, bool display = true)
     HostRun run;
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (signalAfterAWhile) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            kill(pid, signalAfterAWhile);
+        }
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -195,9 +206,23 @@ TEST(DesktopHostTest, BadOptionsAndMissingFilesAreRefusedBeforeTheWindowOpens)
         EXPECT_NE(run.errors.find(reason), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find("Usage: morvane"), std::string::npos) << arguments.front();
     }
-    EXPECT_EQ(RunHost({"--headless", "--frames", "3"}).exitCode, 0);
+    // Without a token the game cannot tell whose progress it is: it quits, and the host fails.
+    const HostRun withoutUser = RunHost({"--headless", "--frames", "3"});
+    EXPECT_EQ(withoutUser.exitCode, 1);
+    EXPECT_NE(withoutUser.errors.find("the host's token names no user"), std::string::npos) << withoutUser.errors;
+    EXPECT_EQ(RunHost(OfflineGame({"--headless", "--frames", "3"})).exitCode, 0);
     EXPECT_EQ(RunHost({"--help"}).exitCode, 0);
     EXPECT_EQ(RunHost({"--version"}).exitCode, 0);
+}
+
+// The system ending the host (SIGTERM) or Ctrl+C (SIGINT) ends a headless host as its window's
+// close button would: the scene is left, a save gets its time, and the host ends on its own.
+TEST(DesktopHostTest, AStopSignalEndsTheHeadlessHostAsTheCloseButtonWould)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const HostRun run = RunHost(OfflineGame({"--headless"}), true, signal);
+        EXPECT_EQ(run.exitCode, 0) << "signal " << signal << ":\n" << run.errors;
+    }
 }
 
 TEST(DesktopHostTest, WithNoDisplayTheHostSaysSoInsteadOfDrawingNowhere)

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -50,6 +52,14 @@ protected:
 
     void Frames(int count) { backend.RunFrames(count); }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    // Frames until the level's save has written the device's file, which happens beside them.
+    void WaitForTheSave()
+    {
+        for (int frame = 0; frame < 2000 && run.saveLoad->IsSaving(); ++frame) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     // A tap in the middle of the playfield, and the frame that reads it.
     void Tap()
     {

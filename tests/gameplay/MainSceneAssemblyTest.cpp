@@ -100,6 +100,7 @@ TEST_F(LevelSceneFixture, LeavingALevelCostsALifeOnlyOnceItRanAndLeavesTheContai
             Seconds(1);
         }
         Leave();
+        WaitForTheSave();
 
         EXPECT_EQ(LevelRun::LevelServicesRegistered(), 0);
         EXPECT_TRUE(Infrastructure::Services::Container().IsRegistered<Source::Scripts::Services::IInputService>());

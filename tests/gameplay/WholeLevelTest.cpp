@@ -92,7 +92,9 @@ TEST_F(LevelSceneFixture, ALevelPlayedFromTheFirstTapToAWinWritesAndSavesItsProg
     EXPECT_EQ(*coinsBoxes, std::vector<std::string>{"C1"});
     EXPECT_EQ(run.balance->Balance(), 40 + coinsTouched + 5) << "the coins touched and the coins box's 5";
 
-    // The end of the level wrote the progress and saved it; the file holds what the run has.
+    // The end of the level wrote the progress and saved it (the file is written beside the
+    // frames); the file holds what the run has.
+    WaitForTheSave();
     ASSERT_EQ(run.saveLoad->GetSaveStatus(), Progress::SaveStatus::Successful);
     Progress::LocalSaveLoadService file(LevelRun::SaveFileName(), dataFolder.Path());
     const auto saved = file.LoadProgress().Result();

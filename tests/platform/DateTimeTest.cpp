@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ScopedTimeZone.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -8,32 +10,7 @@
 using platform::DateTime;
 using platform::DateTimeKind;
 
-namespace {
-
-// Runs a test under a fixed time zone three hours east of UTC, with no daylight saving.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            _previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (_previous.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", _previous.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string _previous;
-};
-
-} // namespace
+using Morvane::Tests::ScopedTimeZone;
 
 TEST(DateTimeTest, IsoTextRoundTripsEveryKind)
 {
@@ -136,4 +113,29 @@ TEST(DateTimeTest, TheLocalOffsetFollowsTheSeasonPast2038AndBefore1970)
         const std::string text = DateTime::FromParts(c.year, c.month, 10, 12, 0, 0, DateTimeKind::Utc).ToLocalTime().ToIsoString();
         EXPECT_TRUE(text.ends_with(c.offset)) << c.year << "-" << c.month << ": " << text;
     }
+}
+
+// A conversion that would leave the calendar (the first day seen from a zone east of UTC, the last
+// one from a zone west of it, or the other way round) stays at its end, so its text reads back.
+TEST(DateTimeTest, ConversionsPastTheCalendarsEndsStayAtThemAndReadBack)
+{
+    const DateTime first = DateTime::FromParts(1, 1, 1, 0, 0, 0, DateTimeKind::Unspecified);
+    const DateTime last(DateTime::MaxTicks, DateTimeKind::Utc);
+    for (const char* zone : {"Europe/Moscow", "MSK-3", "America/New_York", "UTC"}) {
+        SCOPED_TRACE(zone);
+        ScopedTimeZone scoped(zone);
+        for (const DateTime& converted : {first.ToUniversalTime(), last.ToLocalTime(), first.ToLocalTime(),
+                 DateTime(0, DateTimeKind::Utc).ToLocalTime(), last.ToLocalTime().ToUniversalTime()}) {
+            const std::string text = converted.ToIsoString();
+            const auto read = DateTime::ParseIso(text);
+            ASSERT_TRUE(read) << text;
+            // Offsets are written in whole minutes; the zones' old local mean times have seconds.
+            EXPECT_NEAR(static_cast<double>(read->ToUniversalTime().Ticks() - converted.ToUniversalTime().Ticks()), 0.0,
+                60.0 * platform::TimeSpan::TicksPerSecond)
+                << text;
+        }
+    }
+    ScopedTimeZone moscow("Europe/Moscow");
+    EXPECT_EQ(first.ToUniversalTime().ToIsoString(), "0001-01-01T00:00:00Z") << "not 0001-01-01T-2:-30:-17Z";
+    EXPECT_EQ(DateTime::ParseIso("9999-12-31T23:59:59.9999999Z")->ToLocalTime().ToIsoString(), "9999-12-31T23:59:59.9999999+03:00");
 }

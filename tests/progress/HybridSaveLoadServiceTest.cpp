@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 
 #include "platform/headless/LogCapture.h"
@@ -83,7 +85,7 @@ TEST_F(HybridSaveLoadServiceTest, AnOfflineSaveKeepsTheRecordInTheFileOrReportsT
         EXPECT_EQ(store->GetSaveStatus(), SaveStatus::Successful);
         EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1);
         EXPECT_FALSE(AnyReport(log));
-        EXPECT_TRUE(log.Contains("Failed to update user profile")) << "the back end's failures are logged";
+        EXPECT_FALSE(log.Errors().empty()) << "the back end's failures are logged";
         EXPECT_EQ(LocalFile("player-1")->Balance, 40);
     }
     {
@@ -168,21 +170,48 @@ TEST_F(HybridSaveLoadServiceTest, ABackEndAnswerThatDoesNotFitIsLoggedAndTheFile
     EXPECT_NE(log.Errors().front().find("lives"), std::string::npos) << log.Errors().front();
 }
 
-TEST_F(HybridSaveLoadServiceTest, ASyncStopsWhenTheFileHasNoLevelsAfterAFirstRemoteSave)
+// A sync start whose file has nothing to merge (damaged, or without a level although this device
+// has saved to the back end before) takes the back end's record whole, says so with 120-LDN and
+// needs no retry; the device's own balance stays when it is the larger.
+TEST_F(HybridSaveLoadServiceTest, ASyncWithNothingToMergeOnTheDeviceTakesTheBackEndsRecord)
 {
-    DevServerProcess server;
-    StoreFlag("NeedSyncplayer-1", 1);
-    StoreFlag("FirstLoginplayer-1", 1);
-    WriteLocalFile("player-1", PlayerProgressData::New("player-1", "", "Игрок")->WithBalance(7));
-    platform::Preferences device(PreferencesFile());
-    auto store = Hybrid(Provider(server.BaseUrl(), server.TokenFor("player-1")), "player-1", device);
-    LogCapture log;
-    const auto record = Wait(store->LoadProgress());
-    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::InProgress);
-    EXPECT_EQ(record->Balance, 7);
-    EXPECT_TRUE(record->LevelsProgressData->empty());
-    EXPECT_TRUE(Reported(log, "Код ошибки: 120-LDN\nFS: 1\nNS: 1\nСообщение: Не удалось выполнить синхронизацию данных!"))
-        << ::testing::PrintToString(log.Errors());
+    const struct {
+        const char* name;
+        const char* fileText; // null: a record with no level and 40 coins
+        std::int32_t balance; // the back end counts 15
+    } cases[] = {
+        {"a file without levels", nullptr, 40},
+        {"a damaged file", "{\"UserId\": \"player-1\", \"Bal", 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevServerProcess server;
+        auto backEnd = Provider(server.BaseUrl(), server.TokenFor("player-1"));
+        PutLevel(*backEnd, "1-1", 2, 15);
+        PutProfile(*backEnd, 3, std::nullopt, "1-2");
+        StoreFlag("NeedSyncplayer-1", 1);
+        StoreFlag("FirstLoginplayer-1", 1);
+        if (c.fileText) {
+            std::ofstream(dataFolder / "PlayerDataplayer-1") << c.fileText;
+        } else {
+            WriteLocalFile("player-1", PlayerProgressData::New("player-1", "", "Игрок")->WithBalance(40));
+        }
+        platform::Preferences device(PreferencesFile());
+        auto store = Hybrid(backEnd, "player-1", device);
+        LogCapture log;
+        const auto record = Wait(store->LoadProgress());
+        EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful) << "no retry";
+        EXPECT_EQ(record->UserId, "player-1");
+        EXPECT_EQ(record->Balance, c.balance);
+        ASSERT_EQ(record->LevelsProgressData->size(), 1u) << "the back end's levels";
+        EXPECT_EQ(record->LevelsProgressData->front()->Attempts, 2);
+        EXPECT_TRUE(Reported(log, "Код ошибки: 120-LDN\nFS: 1\nNS: 1\nСообщение: Не удалось выполнить синхронизацию данных!"))
+            << ::testing::PrintToString(log.Errors());
+        EXPECT_FALSE(Reported(log, "Код ошибки: 130-LDN\nFS: 1\nNS: 1\nСообщение: Не удалось выполнить загрузку данных!"));
+        EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0);
+        ASSERT_TRUE(LocalFile("player-1"));
+        EXPECT_EQ(LocalFile("player-1")->LevelsProgressData->size(), 1u) << "the file holds the back end's record";
+    }
 }
 
 TEST_F(HybridSaveLoadServiceTest, ASyncOpensTheLevelAfterTheBackEndsFurthestPlayedOneAndKeepsTheRestLocal)
@@ -216,9 +245,10 @@ TEST_F(HybridSaveLoadServiceTest, ASyncOpensTheLevelAfterTheBackEndsFurthestPlay
     EXPECT_EQ(record->UserId, "player-1");
     EXPECT_EQ(record->UserName, "Игрок") << "the back end's name";
     EXPECT_EQ(record->UserPhoneDigits, "") << "the back end's phone, empty but not null";
-    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1) << "no save has reached the back end in this run";
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0) << "what the device played is on the back end now";
     EXPECT_FALSE(AnyReport(log));
     EXPECT_EQ(LocalFile("player-1")->LastOpenedLevelId, "1-1") << "the merge is not saved by the load";
+    EXPECT_EQ(Wait(backEnd->GetUserProfile())->LastOpenedLevelId, "1-3");
 }
 
 TEST_F(HybridSaveLoadServiceTest, ASyncWithNoPlayedLevelOnTheBackEndKeepsTheFilesRecord)
@@ -239,7 +269,10 @@ TEST_F(HybridSaveLoadServiceTest, ASyncWithNoPlayedLevelOnTheBackEndKeepsTheFile
     EXPECT_EQ(record->UserPhoneDigits, "7900");
     EXPECT_FALSE(record->LastLifeSpentAt);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"No level to open after the back end's furthest played level: the local progress is kept as it is"});
-    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1);
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0) << "the file's level went to the back end";
+    const auto levels = Wait(Provider(server.BaseUrl(), server.TokenFor("player-1"))->GetLevelsList());
+    ASSERT_EQ(levels->Levels->size(), 1u);
+    EXPECT_EQ(levels->Levels->front()->InGameId, "1-2");
 }
 
 TEST_F(HybridSaveLoadServiceTest, ASaveFinishesAfterItsOwnerLetGoOfTheStore)

@@ -108,14 +108,20 @@ TEST_F(PlaceholderStartTest, APlayerWithProgressOnTheBackEndWhoStartsOfflineLose
         const auto record = Wait(store->LoadProgress());
         EXPECT_EQ(store->GetLoadStatus(), LoadStatus::Successful);
         EXPECT_EQ(record->UserId, "player-1");
-        EXPECT_EQ(record->Balance, 12 + 6 + 100) << "the levels' coins and the stage's reward";
+        // The offline run joins the back end's progress: its better best on 1-2 counts there,
+        // while its lives (the placeholder's, not the player's) do not.
+        EXPECT_EQ(record->Balance, 12 + 9 + 100) << "the levels' best coins and the stage's reward";
         EXPECT_EQ(record->Lives, 2);
         EXPECT_EQ(record->LastOpenedLevelId, "1-3");
         ASSERT_EQ(record->LevelsProgressData->size(), 2u);
         EXPECT_EQ(record->LevelsProgressData->front()->Attempts, 3);
+        EXPECT_EQ(record->LevelsProgressData->back()->MaxCollectedCoinsAmount, 9);
         EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0);
-        EXPECT_EQ(LocalFile("player-1")->Balance, 118) << "the back end's progress replaces the offline run in the file";
-        EXPECT_EQ(StateOf(*backEnd), before);
+        EXPECT_EQ(LocalFile("player-1")->Balance, 121) << "the joined progress in the file";
+        BackEndState joined = before;
+        joined.coins = 121;
+        joined.levels[1] = {"1-2", 1, 9};
+        EXPECT_EQ(StateOf(*backEnd), joined);
 
         // And what the player does next goes on from the back end's progress.
         cache->SetPlayerProgress(record);
@@ -126,6 +132,7 @@ TEST_F(PlaceholderStartTest, APlayerWithProgressOnTheBackEndWhoStartsOfflineLose
     EXPECT_EQ(after.lives, 2);
     EXPECT_EQ(after.lastOpened, "1-4");
     auto expectedLevels = before.levels;
+    expectedLevels[1] = {"1-2", 1, 9};
     expectedLevels.emplace_back("1-3", 1, 4);
     EXPECT_EQ(after.levels, expectedLevels);
 }
@@ -164,6 +171,7 @@ TEST_F(PlaceholderStartTest, ANewPlayerWhoStartsOfflineKeepsWhatTheyPlayedAndGoe
     EXPECT_EQ(StoredFlag("FirstLoginplayer-2"), 1);
     const BackEndState state = StateOf(*backEnd);
     EXPECT_EQ(state.lastOpened, "1-3");
-    EXPECT_EQ(state.levels, (std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{{"1-2", 1, 8}}));
+    EXPECT_EQ(state.levels, (std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{{"1-1", 1, 12}, {"1-2", 1, 8}}))
+        << "the level played offline went to the back end at the online start";
     EXPECT_EQ(LocalFile("player-2")->Balance, 20);
 }

@@ -301,7 +301,9 @@ TEST_P(FailingBackEndTest, ALaterStartRunsOnFromTheDeviceAndTheNextGoodOneSyncs)
         }
         for (const char* never : {"100-LSF", "120-LDN", "130-LDN", "Failed to save progress", "Exception during saving progress"})
             EXPECT_FALSE(log.Contains(never)) << never;
-        EXPECT_EQ(Flag("NeedSync" + User), fault.backEndGets == BackEndGets::ThePlay ? 0 : 1) << "the device knows what the back end lacks";
+        // Even where the updates got through, the back end could not be read to tell that it has
+        // everything the device holds.
+        EXPECT_EQ(Flag("NeedSync" + User), 1) << "the device knows what the back end may lack";
         const auto file = DeviceFile();
         ASSERT_TRUE(file);
         ASSERT_TRUE(file->GetLevelProgressById("1-1"));

@@ -1,7 +1,7 @@
 // The host quits (its window closed, the phone's system ending the application) while a level's
-// save is on its way to a slow back end: a host that waits sees the save finish, on the device and
-// on the back end; a host that gives up tears the engine down under the save, which then leaves
-// the device's previous file whole, and the next start goes on from it.
+// save is on its way to a slow back end: the device's file has the play before the back end is
+// waited on, so whether the host waits for the save or tears the engine down under it, the play
+// is on the device with its sync flag, and the next start brings it to the back end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +34,7 @@ std::shared_ptr<Progress::PlayerProgressData> DeviceFile(const std::filesystem::
     return file.GetLoadStatus() == Progress::LoadStatus::Successful ? record : nullptr;
 }
 
-TEST(QuitDuringSaveTest, ASaveOnItsWayWhenTheHostQuitsFinishesOrLeavesThePreviousFileWhole)
+TEST(QuitDuringSaveTest, ASaveOnItsWayWhenTheHostQuitsIsKeptOnTheDeviceAndReachesTheBackEndLater)
 {
     const struct {
         const char* name;
@@ -84,21 +84,23 @@ TEST(QuitDuringSaveTest, ASaveOnItsWayWhenTheHostQuitsFinishesOrLeavesThePreviou
         ASSERT_TRUE(after) << "the device's file loads";
         for (const auto& entry : std::filesystem::directory_iterator(device.Path()))
             EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "a stray file: " << entry.path();
-        if (c.finishes) {
-            ASSERT_TRUE(after->GetLevelProgressById("1-1")) << "the save reached the file";
-            EXPECT_EQ(after->GetLevelProgressById("1-1")->Attempts, 1);
-            EXPECT_EQ(after->Lives, 2);
-            EXPECT_EQ(platform::Preferences(device.Path() / "preferences.json").GetInt("NeedSync" + User), 0) << "and the back end";
-        } else {
-            EXPECT_FALSE(after->GetLevelProgressById("1-1")) << "the previous file, as it was";
-            EXPECT_EQ(after->Lives, before->Lives);
-        }
+        ASSERT_TRUE(after->GetLevelProgressById("1-1")) << "the save reached the file";
+        EXPECT_EQ(after->GetLevelProgressById("1-1")->Attempts, 1);
+        EXPECT_EQ(after->Lives, 2);
+        EXPECT_EQ(platform::Preferences(device.Path() / "preferences.json").GetInt("NeedSync" + User), c.finishes ? 0 : 1)
+            << "set until the back end has it";
 
-        // The next start goes on, whatever the quit left.
+        // The next start goes on, whatever the quit left, and the back end has the play after it.
         DevServerProcess healthy({}, backEnd.Path().string());
         game.Start({.apiUrl = healthy.BaseUrl(), .token = token, .caFile = ""});
         ASSERT_TRUE(game.RunUntilShown(1)) << "the menu";
+        // (A back end that has seen the player open no level yet starts them afresh, as on a
+        // first launch; a start that syncs goes on from the device's record.)
+        if (!c.finishes) {
+            EXPECT_EQ(HeadlessGame::Container().Single<Services::IRuntimeCacheService>()->PlayerProgress()->Lives, 2);
+        }
         game.Stop();
+        EXPECT_EQ(platform::Preferences(device.Path() / "preferences.json").GetInt("NeedSync" + User), 0);
     }
 }
 

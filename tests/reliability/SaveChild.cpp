@@ -105,13 +105,13 @@ int main(int argc, char** argv)
     }
     Progress::LocalSaveLoadService store(Morvane::Tests::SaveFileName, argv[2]);
     if (mode == "once" && argc == 4) {
-        auto saved = store.SaveProgress(Morvane::Tests::NumberedRecord(std::atoi(argv[3])));
+        Morvane::Tests::Await(store.SaveProgress(Morvane::Tests::NumberedRecord(std::atoi(argv[3]))), dispatcher, 60);
         return store.GetSaveStatus() == Progress::SaveStatus::Successful ? 0 : 1;
     }
     if (mode != "loop")
         return 2;
     for (int n = 1;; ++n) {
-        auto saved = store.SaveProgress(Morvane::Tests::NumberedRecord(n));
+        Morvane::Tests::Await(store.SaveProgress(Morvane::Tests::NumberedRecord(n)), dispatcher, 60);
         if (store.GetSaveStatus() != Progress::SaveStatus::Successful)
             return 1;
         std::printf("%d\n", n);

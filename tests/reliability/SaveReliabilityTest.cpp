@@ -252,15 +252,15 @@ TEST(SaveReliabilityTest, TheProgressStoreOnAFailingDiskKeepsTheSyncFlagAndNothi
             EXPECT_TRUE(Morvane::Tests::IsWholeRecord(*LoadFrom(folder.Path(), status), 5)) << "the previous file";
             EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{Morvane::Tests::SaveFileName, "preferences.json"}));
 
-            // The next start, online on a good disk: offline, the device's record with its flag
-            // still set; online, the back end's, which the file now holds too.
+            // The next start, online on a good disk: offline, the device's record, which that start
+            // brings to the back end; online, the back end's, which the file now holds too.
             Child next({"hybrid-load", path, server.BaseUrl(), token});
             ASSERT_EQ(next.Wait(), 0) << next.Printed();
             const auto loaded = next.Printed().find("loaded ");
             ASSERT_NE(loaded, std::string::npos) << next.Printed();
             EXPECT_EQ(next.Printed().substr(loaded, next.Printed().find('\n', loaded) - loaded), online ? "loaded 2 9 9" : "loaded 2 5 5")
                 << next.Printed();
-            EXPECT_EQ(needSync(), online ? 0 : 1);
+            EXPECT_EQ(needSync(), 0) << "the back end has all of it";
             if (online) {
                 const auto record = LoadFrom(folder.Path(), status);
                 ASSERT_TRUE(record->GetLevelProgressById("1-1"));
