@@ -10,7 +10,7 @@ namespace morvane::android {
 struct PhoneOptions {
     std::string contentDir = "content";
     std::string contentIndex = "content-index.txt";
-    std::string fontFile = "fonts/DejaVuSans.ttf";
+    std::string fontFile = "fonts/Comfortaa-Bold.ttf";
 };
 
 // Reads "--content DIR", "--content-index FILE" and "--font FILE" after the program's name.

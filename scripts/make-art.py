@@ -12,11 +12,12 @@ OUT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "content/Sprites")
 OUTLINE = "#2b1b3d"
 
 
-def svg(path, width, height, body, defs=""):
+def svg(path, width, height, body, defs="", scale=1):
+    """A picture drawn on a width x height page, made scale times its page's pixels."""
     path = OUT / path
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(width * scale)}" height="{f(height * scale)}" viewBox="0 0 {width} {height}">'
         f"<defs>{defs}</defs>{body}</svg>\n", encoding="utf-8")
 
 
@@ -212,31 +213,33 @@ def obstacles():
 
 
 def ground():
-    """A 240 x 240 tile of the ground, laid side by side along each ground piece: grass with a
-    light top line over soil in strata with stones; the pieces' ends show a dark inner wall."""
+    """A tile of the ground twice as wide as high, laid side by side along each ground piece (a
+    2.4 m high piece has tiles of 4.8 m): grass with a light top line over soil in strata with
+    stones; the pieces' ends show a dark inner wall. Drawn on a 480 x 240 page, made at half
+    that, since the ground covers a third of every frame and its texture is what is copied."""
     rnd = Random(7)
     stones = []
-    for _ in range(14):
-        x, y, r = rnd.range(10, 230), rnd.range(60, 225), rnd.range(6, 14)
+    for _ in range(26):
+        x, y, r = rnd.range(10, 470), rnd.range(60, 225), rnd.range(6, 14)
         tone = ("#b3875f", "#7d5234", "#a57a55")[rnd.next() % 3]
-        for dx in (-240, 0, 240):
-            if -r < x + dx < 240 + r:
+        for dx in (-480, 0, 480):
+            if -r < x + dx < 480 + r:
                 stones.append(f'<ellipse cx="{x + dx}" cy="{y}" rx="{r + 4}" ry="{r}" fill="{tone}"/>'
                               f'<ellipse cx="{x + dx - 3}" cy="{y - 3}" rx="{r // 2 + 1}" ry="{r // 3 + 1}" fill="#ffffff" opacity="0.25"/>')
-    blades = "".join(f'<path d="M{x} 22 l4 -10 l4 10 z" fill="#7fd45a"/>' for x in range(2, 240, 12))
-    body = ('<rect width="240" height="240" fill="url(#soil)"/>'
-         '<rect y="96" width="240" height="10" fill="#000000" opacity="0.08"/><rect y="168" width="240" height="12" fill="#000000" opacity="0.1"/>'
+    blades = "".join(f'<path d="M{x} 22 l4 -10 l4 10 z" fill="#7fd45a"/>' for x in range(2, 480, 12))
+    body = ('<rect width="480" height="240" fill="url(#soil)"/>'
+         '<rect y="96" width="480" height="10" fill="#000000" opacity="0.08"/><rect y="168" width="480" height="12" fill="#000000" opacity="0.1"/>'
          f'{"".join(stones)}'
-         '<rect y="0" width="240" height="26" fill="#5cb845"/><rect y="0" width="240" height="6" fill="#a9ea7d"/>'
-         f'{blades}<rect y="24" width="240" height="8" fill="#3d7d34"/><rect y="32" width="240" height="6" fill="#000000" opacity="0.15"/>')
-    svg("Level/ground.svg", 240, 240, body, gradient("soil", "#9a6640", "#6e4329"))
+         '<rect y="0" width="480" height="26" fill="#5cb845"/><rect y="0" width="480" height="6" fill="#a9ea7d"/>'
+         f'{blades}<rect y="24" width="480" height="8" fill="#3d7d34"/><rect y="32" width="480" height="6" fill="#000000" opacity="0.15"/>')
+    svg("Level/ground.svg", 480, 240, body, gradient("soil", "#9a6640", "#6e4329"), 0.5)
     # The ends of a piece: the same tile with the pit's dark inner wall on one side.
     wall = ('<rect x="{x}" y="30" width="26" height="210" fill="url(#wall)"/>'
             '<rect x="{x}" y="0" width="26" height="30" fill="#3d7d34"/>')
-    svg("Level/ground-end-left.svg", 240, 240, body + wall.format(x=0), gradient("soil", "#9a6640", "#6e4329")
-        + gradient("wall", "#2a1a14", "#5a3a26", horizontal=True))
-    svg("Level/ground-end-right.svg", 240, 240, body + wall.format(x=214), gradient("soil", "#9a6640", "#6e4329")
-        + gradient("wall", "#5a3a26", "#2a1a14", horizontal=True))
+    svg("Level/ground-end-left.svg", 480, 240, body + wall.format(x=0), gradient("soil", "#9a6640", "#6e4329")
+        + gradient("wall", "#2a1a14", "#5a3a26", horizontal=True), 0.5)
+    svg("Level/ground-end-right.svg", 480, 240, body + wall.format(x=454), gradient("soil", "#9a6640", "#6e4329")
+        + gradient("wall", "#5a3a26", "#2a1a14", horizontal=True), 0.5)
 
 
 def pickups():
@@ -628,10 +631,15 @@ def interface():
         '<path d="M20 8 h32 l-8 12 l8 12 h-32 z" fill="#f2994a" stroke="#fff" stroke-width="2"/>')
     svg("Interface/icon-coins.svg", 64, 64, '<circle cx="32" cy="32" r="28" fill="#f2c94c" stroke="#fff" stroke-width="3"/>'
         '<circle cx="32" cy="32" r="16" fill="none" stroke="#c9971c" stroke-width="4"/>')
-    for name, (fill, edge) in {"button": ("#2f80ed", "#1c5fbf"), "button-pressed": ("#1c5fbf", "#143f80"),
-                               "button-disabled": ("#a0a7b0", "#7c838c")}.items():
-        svg(f"Interface/{name}.svg", 400, 120, f'<rect x="4" y="4" width="392" height="112" rx="36" fill="{fill}" stroke="{edge}" stroke-width="8"/>'
-            '<rect x="28" y="14" width="344" height="22" rx="11" fill="#fff" opacity="0.25"/>')
+    # Buttons: a face over a darker lip, lit from the top left; pressed, the face sits 8 pixels
+    # lower on no lip, as if pushed in.
+    for name, (fill, edge, pressed) in {"button": ("#2f80ed", "#1a4fa0", False), "button-pressed": ("#2a72d6", "#1a4fa0", True),
+                                        "button-disabled": ("#a0a7b0", "#6f767f", False)}.items():
+        top = 12 if pressed else 4
+        lip = "" if pressed else f'<rect x="4" y="14" width="392" height="102" rx="36" fill="{edge}" stroke="{OUTLINE}" stroke-width="4"/>'
+        svg(f"Interface/{name}.svg", 400, 120, lip +
+            f'<rect x="4" y="{top}" width="392" height="{104 if not pressed else 104}" rx="36" fill="{fill}" stroke="{OUTLINE}" stroke-width="4"/>'
+            f'<rect x="28" y="{top + 10}" width="344" height="22" rx="11" fill="#ffffff" opacity="0.3"/>')
     # The lost look of the lives and attempts rows: the same shapes, greyed.
     svg("Interface/icon-lives-lost.svg", 64, 64, '<path d="M32 56 L8 32 a13 13 0 0 1 24 -17 a13 13 0 0 1 24 17 z" fill="#8a8f99" '
         'fill-opacity="0.45" stroke="#fff" stroke-width="3"/>')
@@ -646,6 +654,25 @@ def interface():
         svg(f"Interface/place-{place}.svg", 64, 64, '<path d="M18 2 h10 l6 22 h-10 z M46 2 h-10 l-6 22 h10 z" fill="#2f80ed"/>'
             f'<circle cx="32" cy="40" r="21" fill="{metal}" stroke="{edge}" stroke-width="4"/>'
             f'<path d="{digits[place]}" fill="none" stroke="#5a4a2a" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>')
+    # The interface's icons: white symbols with a dark edge, drawn over the blue buttons, and the
+    # sound switch's two states on a round badge (green with waves, grey struck through).
+    def icon(name, shapes, badge=None):
+        back = (f'<circle cx="48" cy="48" r="46" fill="{badge}" stroke="{OUTLINE}" stroke-width="4"/>'
+                '<path d="M20 34 a32 32 0 0 1 40 -20" stroke="#ffffff" stroke-opacity="0.45" stroke-width="6" fill="none" stroke-linecap="round"/>') if badge else ""
+        svg(f"Interface/icon-{name}.svg", 96, 96, back + shapes)
+    edge = f'stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"'
+    speaker = f'<path d="M22 38 h12 l16 -14 v48 l-16 -14 h-12 z" fill="#ffffff" {edge}/>'
+    icon("sound-on", speaker + '<path d="M58 36 q8 12 0 24 M66 28 q14 20 0 40" stroke="#ffffff" stroke-width="6" fill="none" stroke-linecap="round"/>',
+         "#27ae60")
+    icon("sound-off", speaker + f'<path d="M60 36 l18 24 M78 36 l-18 24" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>', "#8a8f99")
+    icon("pause", f'<rect x="26" y="20" width="16" height="56" rx="5" fill="#ffffff" {edge}/><rect x="54" y="20" width="16" height="56" rx="5" fill="#ffffff" {edge}/>')
+    icon("help", f'<path d="M34 36 q0 -16 14 -16 q16 0 16 14 q0 10 -12 14 q-4 2 -4 10" stroke="{OUTLINE}" stroke-width="17" fill="none" stroke-linecap="round"/>'
+         '<path d="M34 36 q0 -16 14 -16 q16 0 16 14 q0 10 -12 14 q-4 2 -4 10" stroke="#ffffff" stroke-width="10" fill="none" stroke-linecap="round"/>'
+         f'<circle cx="48" cy="74" r="7" fill="#ffffff" {edge}/>')
+    arrow = f'<path d="M62 18 L30 48 L62 78" stroke="{OUTLINE}" stroke-width="22" fill="none" stroke-linecap="round" stroke-linejoin="round"/>' \
+            '<path d="M62 18 L30 48 L62 78" stroke="#ffffff" stroke-width="13" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+    icon("arrow-left", arrow)
+    icon("arrow-right", f'<g transform="translate(96 0) scale(-1 1)">{arrow}</g>')
     svg("Interface/panel.svg", 800, 600, '<rect x="6" y="6" width="788" height="588" rx="48" fill="#fffaf0" stroke="#2f80ed" stroke-width="12"/>'
         '<rect x="40" y="40" width="720" height="90" rx="30" fill="#2f80ed" opacity="0.15"/>')
 

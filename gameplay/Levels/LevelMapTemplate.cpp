@@ -118,9 +118,10 @@ platform::Animator* AddLook(platform::SceneObject& object, MapObjectKind kind, c
     return animator;
 }
 
-// The ground's tile is laid side by side along a piece, as wide as the piece is high (give or
-// take what makes the tiles fit), instead of one picture stretched over the whole piece. An end
-// with no ground beside it shows the dark inner wall of a pit.
+// The ground's tile is laid side by side along a piece, twice as wide as the piece is high (give
+// or take what makes the tiles fit), instead of one picture stretched over the whole piece. An
+// end with no ground beside it shows the dark inner wall of a pit.
+constexpr float GroundTileAspect = 2;
 constexpr const char* GroundTile = "Sprites/Level/ground";
 constexpr const char* GroundLeftEnd = "Sprites/Level/ground-end-left";
 constexpr const char* GroundRightEnd = "Sprites/Level/ground-end-right";
@@ -146,7 +147,7 @@ bool HasGroundBeside(const MapBox& piece, float edgeX, const std::vector<MapBox>
 
 void AddGroundLooks(platform::SceneObject& object, const MapBox& box, const MapBox& world, const std::vector<MapBox>& ground)
 {
-    const int tiles = std::max(1, static_cast<int>(std::lround(box.Size.x / std::max(box.Size.y, 0.01f))));
+    const int tiles = std::max(1, static_cast<int>(std::lround(box.Size.x / std::max(box.Size.y * GroundTileAspect, 0.01f))));
     const float width = box.Size.x / static_cast<float>(tiles);
     const bool openLeft = !HasGroundBeside(world, world.Center.x - world.Size.x / 2, ground);
     const bool openRight = !HasGroundBeside(world, world.Center.x + world.Size.x / 2, ground);

@@ -195,7 +195,9 @@ void SdlPainter::PaintInterface(Engine& engine)
                 DrawSprite(*look.sprite, box, look.color, alpha);
             else
                 FillRect(box, look.color, alpha);
-        } else if (const auto* toggle = dynamic_cast<const Toggle*>(element)) {
+        } else if (const auto* toggle = dynamic_cast<const Toggle*>(element); toggle && toggle->CurrentLook()) {
+            DrawSprite(*toggle->CurrentLook(), box, {1, 1, 1, 1}, alpha);
+        } else if (toggle) {
             FillRect(box, {1, 1, 1, 1}, alpha);
             const float inset = std::min(box.width, box.height) * 0.2f;
             FillRect({box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Engine.h"
@@ -72,6 +73,17 @@ public:
         auto& button = Element<platform::Button>(name, bounds, parent);
         button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
         Label("Caption", caption, bounds, size, captionColour, button.Owner());
+        return button;
+    }
+
+    // A button with the interface's look and an icon over it (Sprites/Interface/icon-<icon>).
+    platform::Button& IconButton(const std::string& name, const std::string& icon, platform::Rect bounds, platform::SceneObject& parent) const
+    {
+        auto& button = CaptionedButton(name, "", bounds, parent);
+        const float side = std::min(bounds.width, bounds.height) * 0.62f;
+        Picture("Icon", "Sprites/Interface/icon-" + icon,
+            {bounds.x + (bounds.width - side) / 2, bounds.y + (bounds.height - side) / 2 - 4, side, side}, button.Owner())
+            .SetRaycastTarget(false);
         return button;
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gameplay/Infrastructure/MainSceneBootStrap.h"
+#include "gameplay/Effects/LevelEffects.h"
 #include "gameplay/Motion/SmoothFollow.h"
 #include "gameplay/Other/Blackout.h"
 #include "gameplay/Other/CountdownTimer.h"
@@ -124,6 +125,11 @@ World LayOutWorld(const Builder& build)
                                                     segment.AddComponent<platform::SpriteRenderer>().SetLayer(platform::SortingLayer::Background);
                                                 }};
 
+    SceneObject& effects = build.Object("Effects", nullptr);
+    auto effect = [&](const char* name) { return build.Store().LoadSprite(std::string("Sprites/Effects/") + name); };
+    effects.AddComponent<Main::Effects::LevelEffects>(
+        Main::Effects::LevelEffects::Sprites{effect("sparkle"), effect("particle"), effect("dust"), effect("confetti")}, camera.GetHandle());
+
     SceneObject& blackout = build.Object("Blackout", &camera);
     blackout.SetLocalScale(BlackoutScale);
     auto& sprite = blackout.AddComponent<platform::SpriteRenderer>();
@@ -153,8 +159,8 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
         .AttemptLost = build.Store().LoadSprite("Sprites/Interface/icon-attempts-lost")});
     HudLayout::LayOutBalance(build, BalanceTop, root);
 
-    buttons.InfoOpen = &build.CaptionedButton("HelpButton", "?", HelpButtonBounds, root, 64);
-    buttons.PauseOpen = &build.CaptionedButton("PauseButton", "II", PauseButtonBounds, root, 56);
+    buttons.InfoOpen = &build.IconButton("HelpButton", "help", HelpButtonBounds, root);
+    buttons.PauseOpen = &build.IconButton("PauseButton", "pause", PauseButtonBounds, root);
 
     // Hidden until a resume counts down.
     SceneObject& countdown = build.Object("Countdown", &screens);

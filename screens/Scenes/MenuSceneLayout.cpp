@@ -258,8 +258,8 @@ LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popup
     background.SetRaycastTarget(false);
     auto& stageName = build.Label("StageName", "", StageNameBounds, 80, White, root);
     list.Back = &build.CaptionedButton("BackButton", "Назад", BackBounds, root, 48);
-    auto& previous = build.CaptionedButton("PreviousStage", "<", PreviousStageBounds, root, 96);
-    auto& next = build.CaptionedButton("NextStage", ">", NextStageBounds, root, 96);
+    auto& previous = build.IconButton("PreviousStage", "arrow-left", PreviousStageBounds, root);
+    auto& next = build.IconButton("NextStage", "arrow-right", NextStageBounds, root);
 
     SceneObject& buttons = build.Object("LevelButtons", &root);
     std::vector<Menu::LevelButton*> levelButtons;

@@ -10,6 +10,7 @@ platform::Toggle& LayOutSoundSwitch(const CanvasBuilder& build, platform::Rect b
     platform::SceneObject& root = build.Object("SoundSwitch", &parent);
     const float side = bounds.height;
     auto& toggle = build.Element<platform::Toggle>("Toggle", {bounds.x, bounds.y, side, side}, root);
+    toggle.SetLooks(build.Store().LoadSprite("Sprites/Interface/icon-sound-on"), build.Store().LoadSprite("Sprites/Interface/icon-sound-off"));
     build.Label("Caption", "Звук", {bounds.x + side + 20, bounds.y, bounds.width - side - 20, side}, 48, Palette::Ink, root,
         platform::TextAlignment::Left);
     root.AddComponent<Main::UI::SoundToggle>(toggle);

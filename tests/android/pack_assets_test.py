@@ -12,7 +12,7 @@ import tempfile
 
 EDITOR_SUFFIXES = (".tiled-project", ".tiled-session", ".tsj")
 SHIPPED = ["SDL 2", "SDL_image", "SDL_ttf", "FreeType", "SDL_mixer", "Box2D", "curl", "Mbed TLS",
-           "nlohmann/json", "LLVM libc++", "DejaVu fonts"]
+           "nlohmann/json", "LLVM libc++", "Comfortaa font"]
 
 
 def is_editor_file(name):
@@ -46,7 +46,7 @@ def main():
                     path = path[: -len(".svg")] + ".png"
                 if not is_editor_file(name) and not name.startswith(".") and path not in packed:
                     failures.append(f"content file left out: {path}")
-        with open(os.path.join(out, "fonts", "DejaVuSans.ttf"), "rb") as stream:
+        with open(os.path.join(out, "fonts", "Comfortaa-Bold.ttf"), "rb") as stream:
             if stream.read() != b"not the default font":
                 failures.append("the font given is not the one packed")
         with open(os.path.join(out, "third-party-notices.txt"), encoding="utf-8") as stream:

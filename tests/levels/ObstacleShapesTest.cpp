@@ -31,13 +31,15 @@ struct HazardPictures {
 
 TEST(ObstacleShapesTest, EveryShippedHazardIsDrawnAsItsCollider)
 {
-    const auto results = ObstacleShapes::Check(MORVANE_SOURCE_CONTENT_DIR);
-    ASSERT_EQ(results.size(), 3u);
-    for (const auto& result : results) {
-        EXPECT_TRUE(result.Problem.empty()) << result.Problem;
-        EXPECT_LE(result.Mismatch, ObstacleShapes::Tolerance) << result.Sprite;
+    // As drawn (SVG) and as the build packs it for the game (PNG).
+    for (const char* content : {MORVANE_SOURCE_CONTENT_DIR, MORVANE_CONTENT_DIR}) {
+        const auto results = ObstacleShapes::Check(content);
+        ASSERT_EQ(results.size(), 3u);
+        for (const auto& result : results) {
+            EXPECT_TRUE(result.Problem.empty()) << content << ": " << result.Problem;
+            EXPECT_LE(result.Mismatch, ObstacleShapes::Tolerance) << result.Sprite;
+        }
     }
-    EXPECT_TRUE(ObstacleShapes::Problems(MORVANE_SOURCE_CONTENT_DIR).empty());
 }
 
 TEST(ObstacleShapesTest, ADrawingThatMissesItsColliderIsRefusedByName)

@@ -1,6 +1,7 @@
 // The game drawn by the desktop backend in a real X window (the suite runs under Xvfb), played
 // from its start against the reference back end: the menu's home view, the level list, a level
-// mid-run and the end-of-level screen, each shot at the reference canvas's own size and kept in
+// mid-run, paused, in a jump, at a hit, under the revive's fade and at its win, and the
+// end-of-level screen, each shot at the reference canvas's own size and kept in
 // the screenshot folder, and each checked for the widgets it must show: what an object adds
 // to the picture is what changes when it is hidden.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "platform/Engine.h"
 #include "platform/HostBridge.h"
 #include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "platform/desktop/DesktopHostBridge.h"
@@ -278,9 +281,48 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     Press(pause + "ResumeButton");
     Frames(200);
 
+    // A jump, shot on its way up: the character stretched in its rising frames.
+    ASSERT_TRUE(RunUntil([&] { return jump->IsGrounded(); }, 60 * 3));
+    finger.Tap({960, 600});
+    ASSERT_TRUE(RunUntil([&] { return !jump->IsGrounded() && jump->Velocity() > 0 && jump->Velocity() < 4; }, 60));
+    shot = Shot("level-jump.png");
+    EXPECT_EQ(character->Animator()->CurrentState(), "Air");
+
+    // A hit: no taps until a hazard costs an attempt; the character flashes and is knocked
+    // back, the view shakes, then the revive's fade covers the whole screen.
+    std::optional<int> attemptsLeft;
+    const platform::Subscription hit = endLevel->AttemptSpent().Subscribe([&](std::int32_t left) { attemptsLeft = left; });
+    ASSERT_TRUE(RunUntil([&] { return attemptsLeft.has_value(); }, 60 * 30)) << "a hazard ahead";
+    Frames(3);
+    shot = Shot("level-hit.png");
+    EXPECT_EQ(character->Animator()->CurrentState(), "Death");
+    const auto& fade = Find<platform::SpriteRenderer>("Main Camera/Blackout");
+    ASSERT_TRUE(RunUntil([&] { return fade.GetColor().a >= 0.7f; }, 60 * 4));
+    shot = Shot("level-revive.png");
+    {
+        // Dark all over, edges and corners included.
+        long brightness = 0;
+        const auto& pixels = shot->Pixels();
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            brightness += pixels[i] + pixels[i + 1] + pixels[i + 2];
+        EXPECT_LT(brightness / static_cast<long>(pixels.size() / 4 * 3), 90) << "the whole screen fades";
+        for (const Rect corner : {Rect{0, 0, 40, 40}, Rect{1880, 0, 40, 40}, Rect{0, 1040, 40, 40}, Rect{1880, 1040, 40, 40}}) {
+            const std::size_t pixel = (static_cast<std::size_t>(corner.y + 20) * 1920 + static_cast<std::size_t>(corner.x + 20)) * 4;
+            EXPECT_LT(pixels[pixel] + pixels[pixel + 1] + pixels[pixel + 2], 3 * 90) << "a corner at " << corner.x << ", " << corner.y;
+        }
+    }
+    ASSERT_TRUE(RunUntil([&] { return fade.GetColor().a <= 0 && jump->IsGrounded(); }, 60 * 10));
+    Frames(60 * 4);
+
     // Played to its end: the end-of-level screen, its bar filled.
     play(60 * 90);
     ASSERT_TRUE(ended);
+    // The win: the character's joy at the finish gate under confetti.
+    Frames(20);
+    engine.Time().SetTimeScale(0);
+    shot = Shot("level-win.png");
+    EXPECT_GT(Shows("Effects", Rect{0, 0, 1920, 1080}), 5000) << "the confetti";
+    engine.Time().SetTimeScale(1);
     ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
     Frames(75);
     engine.Time().SetTimeScale(0);

@@ -162,6 +162,27 @@ TEST_F(InLevelDisplaysTest, TheBalanceShowsAsAPlainNumber)
     EXPECT_EQ(text.Text(), "999950");
 }
 
+TEST_F(InLevelDisplaysTest, TheBalancePulsesAsCoinsComeInAndNotAsTheyGo)
+{
+    RegisterServices(3, 10);
+    auto& text = Add<platform::TextLabel>("Balance", {1700, 40, 200, 64});
+    text.SetFontSize(40);
+    text.Owner().AddComponent<Main::UI::BalanceDisplay>(text);
+    Frames(2);
+    EXPECT_EQ(text.FontSize(), 40) << "no pulse for the balance shown at the start";
+    wallet->Add(1);
+    Frames(1);
+    EXPECT_EQ(text.FontSize(), 48) << "1.2 times its size at once";
+    Frames(6);
+    EXPECT_GT(text.FontSize(), 40);
+    EXPECT_LT(text.FontSize(), 48) << "on its way back";
+    Frames(12);
+    EXPECT_EQ(text.FontSize(), 40);
+    wallet->Add(-5);
+    Frames(1);
+    EXPECT_EQ(text.FontSize(), 40) << "a spend does not pulse";
+}
+
 TEST(HealthRecoverTimerTest, TheTimeToTheNextLifeReadsHoursMinutesAndSecondsOfTheDay)
 {
     const struct {

@@ -76,7 +76,10 @@ std::vector<ObstacleShapes::Result> ObstacleShapes::Check(const std::filesystem:
         Result result;
         result.Kind = NameOf(look.Kind);
         result.Sprite = look.Sprite;
-        const std::filesystem::path file = content / (std::string(look.Sprite) + ".svg");
+        // A packed content folder holds the picture as the PNG drawn from its SVG.
+        std::filesystem::path file = content / (std::string(look.Sprite) + ".png");
+        if (!std::filesystem::exists(file))
+            file = content / (std::string(look.Sprite) + ".svg");
         const auto sprite = platform::DecodeSpriteFile(file, look.Sprite);
         if (!sprite || !sprite->GetTexture()) {
             result.Problem = result.Sprite + " (" + result.Kind + "): the picture " + file.string() + " cannot be read";

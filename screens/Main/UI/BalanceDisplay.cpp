@@ -1,8 +1,10 @@
 #include "screens/Main/UI/BalanceDisplay.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/Services.h"
+#include "platform/Engine.h"
 #include "screens/Panels/SceneReference.h"
 
 namespace Source::Scripts::Main::UI {
@@ -23,8 +25,28 @@ void BalanceDisplay::OnActivate()
 
 void BalanceDisplay::DisplayBalance(std::int32_t balance)
 {
-    if (auto* text = _balanceText.Get())
-        text->SetText(std::to_string(balance));
+    auto* text = _balanceText.Get();
+    if (!text)
+        return;
+    if (balance > _shown && !text->Text().empty()) {
+        if (_fontSize <= 0)
+            _fontSize = text->FontSize();
+        _pulseLeft = PulseSeconds;
+    }
+    _shown = balance;
+    text->SetText(std::to_string(balance));
+}
+
+void BalanceDisplay::OnFrame()
+{
+    auto* text = _balanceText.Get();
+    if (!text || _fontSize <= 0)
+        return;
+    _pulseLeft = std::max(0.0, _pulseLeft - GetEngine().Time().UnscaledDeltaTime());
+    // Up at once, back down on a sine's half.
+    const double phase = 1 - _pulseLeft / PulseSeconds;
+    const double scale = _pulseLeft > 0 ? 1 + (PulseScale - 1) * std::sin(3.14159265 * (0.5 + phase / 2)) : 1;
+    text->SetFontSize(std::round(static_cast<float>(_fontSize * scale) / SizeStep) * SizeStep);
 }
 
 } // namespace Source::Scripts::Main::UI

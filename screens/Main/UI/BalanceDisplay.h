@@ -11,9 +11,14 @@
 
 namespace Source::Scripts::Main::UI {
 
-// The coin balance as a plain number.
+// The coin balance as a plain number, which pulses (1.2 times its size and back) as coins come in.
 class BalanceDisplay final : public platform::Component {
 public:
+    static constexpr float PulseScale = 1.2f;
+    static constexpr double PulseSeconds = 0.2;
+    // The text's size moves in steps of this many pixels, so it is drawn at a few sizes.
+    static constexpr float SizeStep = 4;
+
     explicit BalanceDisplay(platform::TextLabel& balanceText);
 
 protected:
@@ -21,6 +26,7 @@ protected:
     // Follows the balance while shown.
     void OnActivate() override;
     void OnDeactivate() override { _balanceChanged.Reset(); }
+    void OnFrame() override;
 
 private:
     void DisplayBalance(std::int32_t balance);
@@ -28,6 +34,9 @@ private:
     platform::Handle<platform::TextLabel> _balanceText;
     std::shared_ptr<Services::IBalanceService> _balanceService;
     platform::Subscription _balanceChanged;
+    std::int32_t _shown = 0;
+    float _fontSize = 0; // the text's own size, taken at the first pulse
+    double _pulseLeft = 0;
 };
 
 } // namespace Source::Scripts::Main::UI
