@@ -120,6 +120,7 @@ struct CommandLine {
             ->check(CLI::Validator([](std::string& text) { return FrameRate(text) != 0 ? std::string() : std::string("invalid"); }, "-1|N"))
             ->type_name("-1|N");
         app.add_flag("--unpaced", options.unpaced, "headless frames as fast as they run, each counted as 1/60 s");
+        app.add_flag("--development", options.development, "a development run: the developer tools on the level's pause panel");
     }
 
     // A whole number in a range, refused in the host's words.

@@ -23,6 +23,8 @@ struct HostOptions {
     int frameRate = -1;
     // Frames as fast as they can be run, each counted as 1/60 s (for simulation).
     bool unpaced = false;
+    // A development run: the developer tools on the level's pause panel.
+    bool development = false;
     bool help = false;    // --help: print the usage and end
     bool version = false; // --version: print the version and end
 };

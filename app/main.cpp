@@ -90,7 +90,7 @@ int Run(const HostOptions& options)
             });
 
     // Declared after the engine: the game's services go before the engine does.
-    Source::Scripts::Infrastructure::Game game(engine, {.ExtraCaFile = options.caFile, .Preferences = nullptr});
+    Source::Scripts::Infrastructure::Game game(engine, {.ExtraCaFile = options.caFile, .Preferences = nullptr, .DevelopmentRun = options.development});
     // After the window: the host's own handling replaces the one SDL sets up with it.
     morvane::host::CatchStopSignals();
     game.Start();

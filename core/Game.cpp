@@ -28,7 +28,9 @@ Game::Game(platform::Engine& engine, GameStartSettings settings) : _engine(engin
     scenes.Register(static_cast<int>(SceneNames::InitScene), "InitScene",
         [settings = _settings](platform::Scene& scene) { Scenes::LayOutInitScene(scene, settings); });
     scenes.Register(static_cast<int>(SceneNames::MenuScene), "MenuScene", [](platform::Scene& scene) { Scenes::LayOutMenuScene(scene); });
-    scenes.Register(static_cast<int>(SceneNames::MainScene), "MainScene", [](platform::Scene& scene) { Scenes::LayOutMainScene(scene); });
+    scenes.Register(static_cast<int>(SceneNames::MainScene), "MainScene", [development = _settings.DevelopmentRun](platform::Scene& scene) {
+        Scenes::LayOutMainScene(scene, development);
+    });
 }
 
 Game::~Game()

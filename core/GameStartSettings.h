@@ -17,6 +17,9 @@ struct GameStartSettings {
     std::shared_ptr<platform::Preferences> Preferences;
     // How long the back-end client waits for one answer before it gives up.
     double RequestTimeoutSeconds = 30;
+    // A development run (the host's choice, off for players): the level's pause panel offers
+    // the developer tools, the development-mode switch and the buttons that end the level.
+    bool DevelopmentRun = false;
     // Why the game cannot run with the host's values (no user in the token), as the start-up
     // found; empty while it can. Shared by every copy of the settings: the host reads it at the
     // end of the run.

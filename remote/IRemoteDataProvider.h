@@ -6,6 +6,7 @@
 #include "core/IService.h"
 #include "platform/Sprite.h"
 #include "platform/Task.h"
+#include "remote/Data/LeaderboardResponse.h"
 #include "remote/Data/LevelRequest.h"
 #include "remote/Data/LevelsResponseList.h"
 #include "remote/Data/PromoCodesResponseList.h"
@@ -28,6 +29,9 @@ public:
     virtual platform::Task<std::shared_ptr<Data::StagesResponseList>> GetStages() = 0;
     virtual platform::Task<bool> TryUpdateCollectPromoCode(std::string stageId) = 0;
     virtual platform::Task<bool> TryUpdateCompleteStage(std::string stageId) = 0;
+    // The top players by coins and the player's own standing; null also from a back end that
+    // keeps no leaderboard (404).
+    virtual platform::Task<std::shared_ptr<Data::LeaderboardResponse>> GetLeaderboard() = 0;
     // A sprite of the picture at the absolute address, or null.
     virtual platform::Task<std::shared_ptr<platform::Sprite>> DownloadImage(std::string url) = 0;
 };

@@ -15,6 +15,7 @@ constexpr const char* ProfilePath = "/api/arcades/v1/trivox/profile";
 constexpr const char* LevelsListPath = "/api/arcades/v1/trivox/levels";
 constexpr const char* PromoCodesPath = "/api/arcades/v1/trivox/promocodes";
 constexpr const char* StagesListPath = "/api/arcades/v1/trivox/stages";
+constexpr const char* LeaderboardPath = "/api/arcades/v1/trivox/leaderboard";
 constexpr std::size_t MaxPictureBytes = 8 * 1024 * 1024;
 
 platform::HttpClientSettings ClientSettings(const RemoteDataProviderSettings& settings)
@@ -147,6 +148,11 @@ platform::Task<std::shared_ptr<Data::PromoCodesResponseList>> RemoteDataProvider
 platform::Task<std::shared_ptr<Data::StagesResponseList>> RemoteDataProvider::GetStages()
 {
     return Read<Data::StagesResponseList>(StagesListPath);
+}
+
+platform::Task<std::shared_ptr<Data::LeaderboardResponse>> RemoteDataProvider::GetLeaderboard()
+{
+    return Read<Data::LeaderboardResponse>(LeaderboardPath);
 }
 
 platform::Task<bool> RemoteDataProvider::TryUpdateCollectPromoCode(std::string stageId)

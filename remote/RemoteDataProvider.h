@@ -30,6 +30,7 @@ public:
     platform::Task<bool> TryUpdateLevelsList(std::string levelId, Data::LevelRequest request) override;
     platform::Task<std::shared_ptr<Data::PromoCodesResponseList>> GetCollectedPromoCodes() override;
     platform::Task<std::shared_ptr<Data::StagesResponseList>> GetStages() override;
+    platform::Task<std::shared_ptr<Data::LeaderboardResponse>> GetLeaderboard() override;
     platform::Task<bool> TryUpdateCollectPromoCode(std::string stageId) override;
     platform::Task<bool> TryUpdateCompleteStage(std::string stageId) override;
     platform::Task<std::shared_ptr<platform::Sprite>> DownloadImage(std::string url) override;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -84,24 +85,16 @@ Vector2 SdlBackend::ToCanvas(float windowX, float windowY) const
 
 void SdlBackend::PollInput()
 {
-    // Fingers that lifted last frame are gone; those still down hold still unless they move.
-    std::vector<Touch> touches;
-    for (const Touch& touch : _touches)
-        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
-            touches.push_back({touch.fingerId, TouchPhase::Stationary, touch.position});
-    auto update = [&](int finger, TouchPhase phase, Vector2 position) {
-        for (Touch& touch : touches)
-            if (touch.fingerId == finger) {
-                // A touch that began this frame stays "began" for the game to see it.
-                touch.phase = touch.phase == TouchPhase::Began && phase == TouchPhase::Moved ? TouchPhase::Began : phase;
-                touch.position = position;
-                return;
-            }
-        touches.push_back({finger, phase, position});
-    };
+    auto update = [&](int finger, TouchPhase phase, Vector2 position) { _touchFrames.Push(finger, phase, position); };
     auto fingerOf = [&](SDL_FingerID id) {
-        auto [it, added] = _fingerIds.try_emplace(static_cast<long long>(id), static_cast<int>(_fingerIds.size()) + 1);
-        return it->second;
+        // The smallest number no finger down holds: numbers come free as fingers lift.
+        if (auto known = _fingerIds.find(static_cast<long long>(id)); known != _fingerIds.end())
+            return known->second;
+        int number = 1;
+        while (std::any_of(_fingerIds.begin(), _fingerIds.end(), [&](const auto& held) { return held.second == number; }))
+            ++number;
+        _fingerIds.emplace(static_cast<long long>(id), number);
+        return number;
     };
 
     std::vector<Key> keys;
@@ -170,8 +163,7 @@ void SdlBackend::PollInput()
             break;
         }
     }
-    _touches = touches;
-    _engine.Input().SetTouches(std::move(touches));
+    _engine.Input().SetTouches(_touchFrames.NextFrame());
     _engine.Input().SetPressedKeys(std::move(keys));
 }
 
@@ -181,6 +173,14 @@ void SdlBackend::ToggleFullscreen()
     const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(_window, mode) != 0)
         Log::Warning(std::string("The window cannot change to or from full screen: ") + SDL_GetError());
+}
+
+std::optional<SdlBackend::DrawnText> SdlBackend::TextOf(const TextLabel& label)
+{
+    const TextFit* fit = _text->Layout(label);
+    if (!fit)
+        return std::nullopt;
+    return DrawnText{_text->DrawnBounds(label), fit->fontSize, fit->fits};
 }
 
 DrawCounts SdlBackend::LastFrameDraws() const { return _painter ? _painter->LastFrameCounts() : DrawCounts{}; }

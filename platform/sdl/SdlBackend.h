@@ -9,9 +9,11 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/sdl/DrawCounts.h"
 #include "platform/sdl/SdlLifeCycle.h"
+#include "platform/sdl/TouchFrames.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -56,6 +58,14 @@ public:
     std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
     bool IsFullscreen() const;
+    // Where a label's text is drawn on the canvas, at what size and whether it fits its box;
+    // nothing without a font or a text. For checks of the layouts.
+    struct DrawnText {
+        Rect bounds;
+        int fontSize = 0;
+        bool fits = false;
+    };
+    std::optional<DrawnText> TextOf(const TextLabel& label);
     // What the last frame drew (a benchmark draws the same list bare to compare).
     DrawCounts LastFrameDraws() const;
     // Where the canvas lies in the window's picture, in its pixels: the rest is the bars.
@@ -74,7 +84,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlText> _text;
     std::unique_ptr<SdlPainter> _painter;
-    std::vector<Touch> _touches;
+    TouchFrames _touchFrames;
     std::map<long long, int> _fingerIds;
     bool _mouseDown = false;
     FramePacer _pacer;

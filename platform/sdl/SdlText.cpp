@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 
 #include "platform/Log.h"
 
@@ -34,6 +35,8 @@ TTF_Font* SdlText::Font(int size)
 {
     if (auto found = _fonts.find(size); found != _fonts.end())
         return found->second;
+    if (_fontFile.empty())
+        return nullptr;
     TTF_Font* font = TTF_OpenFont(_fontFile.c_str(), size);
     if (!font) {
         Log::Error("The font '" + _fontFile + "' cannot be opened: " + TTF_GetError());
@@ -44,50 +47,108 @@ TTF_Font* SdlText::Font(int size)
     return font;
 }
 
-Rect SdlText::Draw(const TextLabel& label, float alpha)
+const TextFit* SdlText::Layout(const TextLabel& label)
 {
     if (!IsReady() || label.Text().empty())
-        return {};
+        return nullptr;
     const Rect& box = label.Bounds();
-    const int size = static_cast<int>(label.FontSize());
-    const Color color = label.GetColor();
-    const unsigned packed = static_cast<unsigned>(Channel(color.r)) << 16 | static_cast<unsigned>(Channel(color.g)) << 8 | Channel(color.b);
-    const Key key{label.Text(), size, static_cast<int>(box.width), packed};
-    SDL_Texture* texture = nullptr;
-    if (auto found = _rendered.find(key); found != _rendered.end()) {
-        texture = found->second;
-    } else {
-        TTF_Font* font = Font(size);
-        if (!font)
-            return {};
-        TTF_SetFontWrappedAlign(font, label.Alignment() == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
-                : label.Alignment() == TextAlignment::Right                    ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                               : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.Text().c_str(),
-            SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), 255}, static_cast<Uint32>(box.width > 0 ? box.width : 0));
-        if (!surface)
-            return {};
-        texture = SDL_CreateTextureFromSurface(_renderer, surface);
-        SDL_FreeSurface(surface);
-        if (_rendered.size() >= MaxRenderedTexts) {
-            for (auto& [old, oldTexture] : _rendered)
-                SDL_DestroyTexture(oldTexture);
-            _rendered.clear();
-        }
-        _rendered[key] = texture;
-    }
+    const LayoutKey key{label.Text(), static_cast<int>(label.FontSize()), static_cast<int>(box.width), static_cast<int>(box.height)};
+    if (auto found = _layouts.find(key); found != _layouts.end())
+        return &found->second;
+    const TextMetrics metrics{
+        .width = [this](const std::string& line, int size) {
+            int width = 0;
+            TTF_Font* font = Font(size);
+            if (font)
+                TTF_SizeUTF8(font, line.c_str(), &width, nullptr);
+            return static_cast<float>(width);
+        },
+        .lineHeight = [this](int size) {
+            TTF_Font* font = Font(size);
+            return font ? static_cast<float>(TTF_FontHeight(font)) : 0.0F;
+        },
+    };
+    if (_layouts.size() >= MaxRenderedTexts)
+        _layouts.clear();
+    const TextFit fit = TextFitter::Fit(label.Text(), static_cast<int>(label.FontSize()), box.width, box.height, metrics);
+    if (!IsReady())
+        return nullptr;
+    return &_layouts.emplace(key, fit).first->second;
+}
+
+Rect SdlText::LineBounds(const TextLabel& label, const TextFit& fit, std::size_t line)
+{
+    const Rect& box = label.Bounds();
+    const float lineHeight = fit.lines.empty() ? 0 : fit.height / static_cast<float>(fit.lines.size());
     int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    if (TTF_Font* font = Font(fit.fontSize))
+        TTF_SizeUTF8(font, fit.lines[line].c_str(), &width, nullptr);
+    const auto lineWidth = static_cast<float>(width);
     float x = box.x;
     if (label.Alignment() == TextAlignment::Center)
-        x = box.x + (box.width - static_cast<float>(width)) / 2;
+        x = box.x + (box.width - lineWidth) / 2;
     else if (label.Alignment() == TextAlignment::Right)
-        x = box.x + box.width - static_cast<float>(width);
-    const SDL_FRect target{x, box.y + (box.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)};
-    SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
-    SDL_RenderCopyF(_renderer, texture, nullptr, &target);
-    return {target.x, target.y, target.w, target.h};
+        x = box.x + box.width - lineWidth;
+    const float top = box.y + (box.height - fit.height) / 2;
+    return {x, top + static_cast<float>(line) * lineHeight, lineWidth, lineHeight};
+}
+
+Rect SdlText::DrawnBounds(const TextLabel& label)
+{
+    const TextFit* fit = Layout(label);
+    if (!fit || fit->lines.empty())
+        return {label.Bounds().x, label.Bounds().y, 0, 0};
+    Rect drawn = LineBounds(label, *fit, 0);
+    for (std::size_t line = 1; line < fit->lines.size(); ++line) {
+        const Rect next = LineBounds(label, *fit, line);
+        const float right = std::max(drawn.x + drawn.width, next.x + next.width);
+        drawn.x = std::min(drawn.x, next.x);
+        drawn.width = right - drawn.x;
+        drawn.height = next.y + next.height - drawn.y;
+    }
+    return drawn;
+}
+
+Rect SdlText::Draw(const TextLabel& label, float alpha)
+{
+    const TextFit* fit = Layout(label);
+    if (!fit)
+        return {};
+    const Color color = label.GetColor();
+    const unsigned packed = static_cast<unsigned>(Channel(color.r)) << 16 | static_cast<unsigned>(Channel(color.g)) << 8 | Channel(color.b);
+    for (std::size_t line = 0; line < fit->lines.size(); ++line) {
+        if (fit->lines[line].empty())
+            continue;
+        const LineKey key{fit->lines[line], fit->fontSize, packed};
+        SDL_Texture* texture = nullptr;
+        if (auto found = _rendered.find(key); found != _rendered.end()) {
+            texture = found->second;
+        } else {
+            TTF_Font* font = Font(fit->fontSize);
+            if (!font)
+                return {};
+            SDL_Surface* surface
+                = TTF_RenderUTF8_Blended(font, fit->lines[line].c_str(), SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), 255});
+            if (!surface)
+                continue;
+            texture = SDL_CreateTextureFromSurface(_renderer, surface);
+            SDL_FreeSurface(surface);
+            if (_rendered.size() >= MaxRenderedTexts) {
+                for (auto& [old, oldTexture] : _rendered)
+                    SDL_DestroyTexture(oldTexture);
+                _rendered.clear();
+            }
+            _rendered[key] = texture;
+        }
+        const Rect at = LineBounds(label, *fit, line);
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        const SDL_FRect target{at.x, at.y + (at.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)};
+        SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
+        SDL_RenderCopyF(_renderer, texture, nullptr, &target);
+    }
+    return DrawnBounds(label);
 }
 
 } // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/Ui.h"
+#include "platform/ui/TextFit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -12,8 +13,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
-// Text drawn with SDL2_ttf in one font (which must cover Cyrillic), wrapped to a width.
-// Rendered lines are kept as textures until the text changes.
+// Text drawn with SDL2_ttf in one font (which must cover Cyrillic), fitted to its label's box
+// (TextFitter): wrapped at spaces and shrunk when it still does not fit. Layouts and rendered
+// lines are kept until the text changes.
 class SdlText {
 public:
     SdlText(SDL_Renderer* renderer, std::string fontFile);
@@ -24,15 +26,22 @@ public:
     bool IsReady() const { return !_fontFile.empty(); }
     // Returns where on the canvas the text went (nothing drawn: an empty rectangle).
     Rect Draw(const TextLabel& label, float alpha);
+    // How the label's text lies in its box, and where on the canvas it is drawn (nothing
+    // without a font or a text).
+    const TextFit* Layout(const TextLabel& label);
+    Rect DrawnBounds(const TextLabel& label);
 
 private:
     TTF_Font* Font(int size);
-    using Key = std::tuple<std::string, int, int, unsigned>;
+    Rect LineBounds(const TextLabel& label, const TextFit& fit, std::size_t line);
+    using LayoutKey = std::tuple<std::string, int, int, int>;
+    using LineKey = std::tuple<std::string, int, unsigned>;
 
     SDL_Renderer* _renderer;
     std::string _fontFile;
     std::map<int, TTF_Font*> _fonts;
-    std::map<Key, SDL_Texture*> _rendered;
+    std::map<LayoutKey, TextFit> _layouts;
+    std::map<LineKey, SDL_Texture*> _rendered;
 };
 
 } // namespace platform::sdl

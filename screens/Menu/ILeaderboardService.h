@@ -1,18 +1,25 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/IService.h"
+#include "platform/Task.h"
 #include "screens/Menu/PlayerLeaderboardData.h"
 
 namespace Source::Scripts::Menu {
 
-// The leaderboard's rows. The back end has no leaderboard yet, so these are placeholders.
+// The leaderboard as the back end keeps it: its top rows, and the player's own row (alone,
+// from what the game knows of the player, when the back end has no leaderboard or cannot be
+// reached).
+struct LeaderboardStandings {
+    std::vector<PlayerLeaderboardData> Top;
+    PlayerLeaderboardData Own;
+};
+
 class ILeaderboardService : public virtual Infrastructure::IService {
 public:
-    // That many rows from the first place on; a negative count asks for the default board.
-    virtual std::vector<PlayerLeaderboardData> Load(std::int32_t count) = 0;
+    virtual platform::Task<std::shared_ptr<LeaderboardStandings>> LoadStandings() = 0;
 };
 
 } // namespace Source::Scripts::Menu

@@ -30,10 +30,26 @@ std::vector<PlayerLeaderboardView*> LeaderboardPanel::PlayerLeaderboardViews() c
 void LeaderboardPanel::OnFirstFrame()
 {
     _leaderboardService = Infrastructure::Services::Container().Single<ILeaderboardService>();
-    const std::vector<PlayerLeaderboardData> rows = _leaderboardService->Load(-1);
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    _filling = Fill(Reference(*this), _leaderboardService);
+}
+
+platform::Task<void> LeaderboardPanel::Fill(platform::Handle<LeaderboardPanel> self, std::shared_ptr<ILeaderboardService> service)
+{
+    const std::shared_ptr<LeaderboardStandings> standings = co_await service->LoadStandings();
+    // The menu may have been left while the back end answered.
+    if (LeaderboardPanel* panel = self.Get(); panel && standings)
+        panel->Show(*standings);
+}
+
+void LeaderboardPanel::Show(const LeaderboardStandings& standings)
+{
+    for (std::size_t i = 0; i < standings.Top.size(); ++i)
         if (PlayerLeaderboardView* view = GetPlayerLeaderboardView(i))
-            view->SetData(rows[i]);
+            view->SetData(standings.Top[i]);
+    if (PlayerLeaderboardView* own = _currentPlayerLeaderboardView.Get()) {
+        own->SetData(standings.Own);
+        own->Owner().SetActive(true);
+    }
 }
 
 PlayerLeaderboardView* LeaderboardPanel::GetPlayerLeaderboardView(std::size_t index)

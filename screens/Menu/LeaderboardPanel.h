@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -12,12 +13,13 @@
 
 namespace Source::Scripts::Menu {
 
-// The leaderboard, filled once before its first frame from the leaderboard service's default
-// board. No hub opens it: it shows when the scene has it active.
+// The leaderboard, filled once from the leaderboard service's standings, asked for before its
+// first frame: the top rows, and the player's own row under them. No hub opens it: it shows
+// when the scene has it active.
 class LeaderboardPanel final : public Panels::SwitchablePanel {
 public:
     struct Parts {
-        // Kept for the player's own entry; the board does not fill it yet.
+        // The player's own entry, shown once the standings are there.
         PlayerLeaderboardView* CurrentPlayerLeaderboardView = nullptr;
         // Builds one row; its root carries the PlayerLeaderboardView.
         platform::Template RowTemplate;
@@ -35,6 +37,8 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    static platform::Task<void> Fill(platform::Handle<LeaderboardPanel> self, std::shared_ptr<ILeaderboardService> service);
+    void Show(const LeaderboardStandings& standings);
     PlayerLeaderboardView* GetPlayerLeaderboardView(std::size_t index);
 
     platform::Handle<PlayerLeaderboardView> _currentPlayerLeaderboardView;
@@ -42,6 +46,7 @@ private:
     platform::Handle<platform::SceneObject> _container;
     std::shared_ptr<ILeaderboardService> _leaderboardService;
     std::vector<platform::Handle<PlayerLeaderboardView>> _playerLeaderboardViews;
+    std::optional<platform::Task<void>> _filling;
 };
 
 } // namespace Source::Scripts::Menu

@@ -33,7 +33,8 @@ void LeaderboardPlaceIcon::ShowByPlace(std::int32_t place)
         if (image)
             image->Owner().SetActive(false);
         if (text) {
-            text->SetText(std::to_string(place));
+            // No place is known (the back end was not reached): a dash.
+            text->SetText(place >= 1 ? std::to_string(place) : "—");
             text->Owner().SetActive(true);
         }
     }

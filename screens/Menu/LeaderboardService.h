@@ -4,15 +4,15 @@
 
 namespace Source::Scripts::Menu {
 
-// Placeholder rows until the back end keeps a leaderboard: a count gives that many rows of one
-// made-up player, a negative count the default board of ten.
+// The leaderboard from the back end's client, as the run has it when asked; when the back end
+// answers nothing (no leaderboard there, not reachable, an answer that does not fit), the
+// player's own row alone, made of the run's progress, with no place.
 class LeaderboardService final : public ILeaderboardService {
 public:
-    static constexpr const char* CountedNickName = "Бегун";
-    static constexpr const char* DefaultNickName = "Морвейн";
-    static constexpr std::int32_t DefaultRowCount = 10;
+    // The player's own row, wherever the back end calls the player otherwise.
+    static constexpr const char* OwnNickName = "Вы";
 
-    std::vector<PlayerLeaderboardData> Load(std::int32_t count) override;
+    platform::Task<std::shared_ptr<LeaderboardStandings>> LoadStandings() override;
 };
 
 } // namespace Source::Scripts::Menu

@@ -94,9 +94,15 @@ void LevelsPanel::ShowStageLevels(const std::shared_ptr<Configs::StageData>& sta
                 std::to_string(levels.size()) + " levels of stage " + stage->Id.value_or(""));
             break;
         }
-        if (LevelButton* button = _levelButtons[i].Get())
+        if (LevelButton* button = _levelButtons[i].Get()) {
+            button->Owner().SetActive(true);
             button->Construct(level, static_cast<int>(i) + 1, levelProgress, IsLevelOpened(*level, lastOpened));
+        }
     }
+    // Buttons past the stage's levels would still show (and load) another stage's levels.
+    for (std::size_t i = levels.size(); i < _levelButtons.size(); ++i)
+        if (LevelButton* button = _levelButtons[i].Get())
+            button->Owner().SetActive(false);
 
     if (auto* previous = _previousStageButton.Get())
         previous->SetInteractable(LevelsExtensions::HasPreviousStage(stage->Id));

@@ -31,7 +31,7 @@ void MenuSceneBootStrap::OnFirstFrame()
 
     const auto self = std::static_pointer_cast<MenuSceneBootStrap>(shared_from_this());
     _levelLoadService = std::make_shared<LevelLoadService>(healthService, runtimeCacheService, scenesService, *_levelsPanel,
-        std::static_pointer_cast<Infrastructure::ICoroutineRunner>(self), _loadingScreen);
+        std::static_pointer_cast<Infrastructure::ICoroutineRunner>(self), _loadingScreen, _menuScenePopupsHub);
     _services->RegisterSingle<ILevelLoadService>(_levelLoadService);
 
     _stageRewardService = std::make_shared<Remote::Services::StageRewardService>(Remote::Services::StageRewardService::Parameters{

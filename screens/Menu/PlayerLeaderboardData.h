@@ -13,6 +13,8 @@ struct PlayerLeaderboardData {
     std::int32_t Score = 0;
     std::int32_t Coins = 0;
     std::int32_t Energy = 0;
+    // The row of the player who plays: shown highlighted.
+    bool IsCurrentPlayer = false;
 };
 
 } // namespace Source::Scripts::Menu

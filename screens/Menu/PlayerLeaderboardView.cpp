@@ -13,6 +13,7 @@ PlayerLeaderboardView::PlayerLeaderboardView(const Parts& parts)
     , _nickNameText(Reference(parts.NickNameText, "The leaderboard row's nickname"))
     , _coinsText(Reference(parts.CoinsText, "The leaderboard row's coins"))
     , _energyText(Reference(parts.EnergyText, "The leaderboard row's energy"))
+    , _highlight(parts.Highlight ? Reference(*parts.Highlight) : platform::Handle<platform::SceneObject>())
 {
 }
 
@@ -26,6 +27,8 @@ void PlayerLeaderboardView::SetData(const PlayerLeaderboardData& data)
         coins->SetText(std::to_string(data.Coins));
     if (auto* energy = _energyText.Get())
         energy->SetText(std::to_string(data.Energy));
+    if (auto* highlight = _highlight.Get())
+        highlight->SetActive(data.IsCurrentPlayer);
 }
 
 } // namespace Source::Scripts::Menu

@@ -16,6 +16,8 @@ public:
         platform::TextLabel* NickNameText = nullptr;
         platform::TextLabel* CoinsText = nullptr;
         platform::TextLabel* EnergyText = nullptr;
+        // Optional: shown behind the row exactly when it is the player's own.
+        platform::SceneObject* Highlight = nullptr;
     };
 
     explicit PlayerLeaderboardView(const Parts& parts);
@@ -27,6 +29,7 @@ private:
     platform::Handle<platform::TextLabel> _nickNameText;
     platform::Handle<platform::TextLabel> _coinsText;
     platform::Handle<platform::TextLabel> _energyText;
+    platform::Handle<platform::SceneObject> _highlight;
 };
 
 } // namespace Source::Scripts::Menu

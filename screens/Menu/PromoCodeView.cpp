@@ -16,6 +16,7 @@ PromoCodeView::PromoCodeView(const Parts& parts)
     , _infoButton(Reference(parts.InfoButton, "The promo code row's info button"))
     , _copyButton(Reference(parts.CopyButton, "The promo code row's copy button"))
     , _openLinkButton(Reference(parts.OpenLinkButton, "The promo code row's link button"))
+    , _copiedNotice(parts.CopiedNotice ? Reference(*parts.CopiedNotice) : platform::Handle<Panels::ShortNotice>())
 {
 }
 
@@ -55,8 +56,11 @@ void PromoCodeView::OnDeactivate()
 
 void PromoCodeView::CopyPromoCode()
 {
-    if (_promoCodeData && _promoCodeData->Value)
+    if (_promoCodeData && _promoCodeData->Value) {
         Other::Clipboard::Copy(GetEngine().System(), *_promoCodeData->Value);
+        if (Panels::ShortNotice* notice = _copiedNotice.Get())
+            notice->Show();
+    }
 }
 
 void PromoCodeView::OpenLink()

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "screens/Panels/ShortNotice.h"
 #include "platform/Handle.h"
 #include "platform/Ui.h"
 #include "progress/PromoCodeData.h"
@@ -21,6 +22,8 @@ public:
         platform::Button* InfoButton = nullptr;
         platform::Button* CopyButton = nullptr;
         platform::Button* OpenLinkButton = nullptr;
+        // Optional: told when the code was copied.
+        Panels::ShortNotice* CopiedNotice = nullptr;
     };
 
     explicit PromoCodeView(const Parts& parts);
@@ -52,6 +55,7 @@ private:
     platform::Subscription _labelClick;
     platform::Subscription _infoClick;
     platform::Subscription _copyClick;
+    platform::Handle<Panels::ShortNotice> _copiedNotice;
     platform::Subscription _openLinkClick;
 };
 

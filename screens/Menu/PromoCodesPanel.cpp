@@ -15,6 +15,7 @@ PromoCodesPanel::PromoCodesPanel(Parts parts)
     , _rowTemplate(std::move(parts.RowTemplate))
     , _menuScenePopupsHub(Reference(parts.MenuScenePopupsHub, "The promo code list's popups hub"))
     , _pendingText(Reference(parts.PendingText, "The promo code list's pending text"))
+    , _emptyListText(parts.EmptyListText ? Reference(*parts.EmptyListText) : platform::Handle<platform::TextLabel>{})
 {
     if (!_rowTemplate.build)
         throw std::invalid_argument("The promo code list's row template is not set");
@@ -42,8 +43,11 @@ void PromoCodesPanel::OnOpen()
         return;
     const auto& progress = _runtimeCacheService->PlayerProgress();
     // A fresh record carries an empty list; a record read without one shows no rows either.
-    if (progress && progress->CollectedPromoCodes)
+    const bool listed = progress && progress->CollectedPromoCodes && !progress->CollectedPromoCodes->empty();
+    if (listed)
         SetData(*progress->CollectedPromoCodes);
+    if (auto* emptyListText = _emptyListText.Get())
+        emptyListText->Owner().SetActive(!listed);
 }
 
 void PromoCodesPanel::SetData(const std::vector<std::shared_ptr<Data::PromoCodeData>>& promoCodes)

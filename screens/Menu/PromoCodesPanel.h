@@ -29,6 +29,8 @@ public:
         Popups::MenuScenePopupsHub* MenuScenePopupsHub = nullptr;
         // Hidden whenever the panel opens.
         platform::TextLabel* PendingText = nullptr;
+        // Optional: shown exactly when the panel opens on an empty list.
+        platform::TextLabel* EmptyListText = nullptr;
     };
 
     explicit PromoCodesPanel(Parts parts);
@@ -49,6 +51,7 @@ private:
     platform::Template _rowTemplate;
     platform::Handle<Popups::MenuScenePopupsHub> _menuScenePopupsHub;
     platform::Handle<platform::TextLabel> _pendingText;
+    platform::Handle<platform::TextLabel> _emptyListText;
     std::shared_ptr<Services::IRuntimeCacheService> _runtimeCacheService;
     std::vector<platform::Handle<PromoCodeView>> _promoCodeViews;
     // One per row, for the panel's whole life: rows live as long as the panel.

@@ -1,5 +1,7 @@
 #include "screens/Panels/MainScenePanelsHub.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "core/Services.h"
@@ -51,6 +53,14 @@ void MainScenePanelsHub::OpenPausePanel()
         return;
     pauseService.Pause();
     OpenSingle(PanelType::Pause);
+}
+
+void MainScenePanelsHub::OpenHelpPaused()
+{
+    OpenPausePanel();
+    const auto opened = OpenedPanels();
+    if (std::find(opened.begin(), opened.end(), GetPanelByType(PanelType::Pause)) != opened.end())
+        OpenInfoPanel();
 }
 
 void MainScenePanelsHub::ClosePausePanel()

@@ -40,6 +40,10 @@ public:
     void OpenPausePanel();
     // Closes the pause panel and resumes the level, unless pausing is locked.
     void ClosePausePanel();
+    // The level's own help: the level pauses first (as OpenPausePanel does) and the help opens
+    // over the pause panel, so the run waits while the player reads; nothing opens when the
+    // level cannot pause now.
+    void OpenHelpPaused();
 
 protected:
     void OnFirstFrame() override;

@@ -7,6 +7,8 @@ namespace Source::Scripts::Popups {
 MainScenePopupsHub::MainScenePopupsHub(const Parts& parts)
     : PopupsHub(parts.PopupBackground, parts.PopupCloseButtons)
     , _promoCodeInfoPopup(Panels::Reference(parts.PromoCodeInfoPopup, "The level's promo code popup"))
+    , _leaveLevelConfirmationPopup(parts.LeaveLevelConfirmationPopup ? Panels::Reference(*parts.LeaveLevelConfirmationPopup)
+                                                                     : platform::Handle<Popups::LeaveLevelConfirmationPopup>())
 {
 }
 
@@ -14,7 +16,9 @@ IPopup* MainScenePopupsHub::GetPopupByType(SimplePopupType type)
 {
     switch (type) {
     case SimplePopupType::AvailablePromoCodeInfo:
-    case SimplePopupType::QuitConfirmation: return nullptr;
+    case SimplePopupType::QuitConfirmation:
+    case SimplePopupType::NoLives: return nullptr;
+    case SimplePopupType::LeaveLevelConfirmation: return _leaveLevelConfirmationPopup.Get();
     }
     throw NotPresented(type);
 }

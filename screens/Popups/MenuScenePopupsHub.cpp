@@ -12,6 +12,7 @@ MenuScenePopupsHub::MenuScenePopupsHub(const Parts& parts)
     , _availablePromoCodeInfoPopup(Reference(parts.AvailablePromoCodeInfoPopup, "The menu's promo code hint popup"))
     , _rewardPopup(Reference(parts.RewardPopup, "The menu's stage reward popup"))
     , _quitConfirmationPopup(Reference(parts.QuitConfirmationPopup, "The menu's quit question"))
+    , _noLivesPopup(parts.NoLivesPopup ? Reference(*parts.NoLivesPopup) : platform::Handle<Popups::NoLivesPopup>())
 {
 }
 
@@ -20,6 +21,8 @@ IPopup* MenuScenePopupsHub::GetPopupByType(SimplePopupType type)
     switch (type) {
     case SimplePopupType::AvailablePromoCodeInfo: return _availablePromoCodeInfoPopup.Get();
     case SimplePopupType::QuitConfirmation: return _quitConfirmationPopup.Get();
+    case SimplePopupType::NoLives: return _noLivesPopup.Get();
+    case SimplePopupType::LeaveLevelConfirmation: return nullptr;
     }
     throw NotPresented(type);
 }

@@ -7,6 +7,7 @@
 #include "screens/Popups/AvailablePromoCodeInfoPopup.h"
 #include "screens/Popups/PopupsHub.h"
 #include "screens/Popups/PromoCodeInfoPopup.h"
+#include "screens/Popups/NoLivesPopup.h"
 #include "screens/Popups/QuitConfirmationPopup.h"
 
 namespace Source::Scripts::Popups {
@@ -22,6 +23,8 @@ public:
         // Shows the reward amount.
         Popup<std::int32_t>* RewardPopup = nullptr;
         Popups::QuitConfirmationPopup* QuitConfirmationPopup = nullptr;
+        // Optional.
+        Popups::NoLivesPopup* NoLivesPopup = nullptr;
         std::vector<platform::Button*> PopupCloseButtons;
     };
 
@@ -35,6 +38,7 @@ private:
     platform::Handle<Popups::AvailablePromoCodeInfoPopup> _availablePromoCodeInfoPopup;
     platform::Handle<Popup<std::int32_t>> _rewardPopup;
     platform::Handle<Popups::QuitConfirmationPopup> _quitConfirmationPopup;
+    platform::Handle<Popups::NoLivesPopup> _noLivesPopup;
 };
 
 } // namespace Source::Scripts::Popups

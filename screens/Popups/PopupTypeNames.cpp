@@ -8,6 +8,8 @@ std::string ToString(SimplePopupType type)
     switch (type) {
     case SimplePopupType::AvailablePromoCodeInfo: return "AvailablePromoCodeInfo";
     case SimplePopupType::QuitConfirmation: return "QuitConfirmation";
+    case SimplePopupType::NoLives: return "NoLives";
+    case SimplePopupType::LeaveLevelConfirmation: return "LeaveLevelConfirmation";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }

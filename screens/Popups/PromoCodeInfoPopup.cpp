@@ -16,6 +16,7 @@ PromoCodeInfoPopup::PromoCodeInfoPopup(const Parts& parts)
     , _promoCodeImage(Reference(parts.PromoCodeImage, "The promo code popup's picture"))
     , _labelButton(Reference(parts.LabelButton, "The promo code popup's code button"))
     , _copyButton(Reference(parts.CopyButton, "The promo code popup's copy button"))
+    , _copiedNotice(parts.CopiedNotice ? Reference(*parts.CopiedNotice) : platform::Handle<Panels::ShortNotice>())
 {
 }
 
@@ -53,8 +54,11 @@ void PromoCodeInfoPopup::OnDeactivate()
 
 void PromoCodeInfoPopup::CopyPromoCode()
 {
-    if (_promoCodeData && _promoCodeData->Value)
+    if (_promoCodeData && _promoCodeData->Value) {
         Other::Clipboard::Copy(GetEngine().System(), *_promoCodeData->Value);
+        if (Panels::ShortNotice* notice = _copiedNotice.Get())
+            notice->Show();
+    }
 }
 
 } // namespace Source::Scripts::Popups

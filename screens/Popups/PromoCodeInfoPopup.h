@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Event.h"
+#include "screens/Panels/ShortNotice.h"
 #include "platform/Handle.h"
 #include "platform/Ui.h"
 #include "progress/PromoCodeData.h"
@@ -22,6 +23,8 @@ public:
         platform::Image* PromoCodeImage = nullptr;
         platform::Button* LabelButton = nullptr;
         platform::Button* CopyButton = nullptr;
+        // Optional: told when the code was copied.
+        Panels::ShortNotice* CopiedNotice = nullptr;
     };
 
     explicit PromoCodeInfoPopup(const Parts& parts);
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<Menu::Data::PromoCodeData> _promoCodeData;
     platform::Subscription _labelClick;
     platform::Subscription _copyClick;
+    platform::Handle<Panels::ShortNotice> _copiedNotice;
 };
 
 } // namespace Source::Scripts::Popups

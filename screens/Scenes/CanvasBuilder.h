@@ -65,6 +65,20 @@ public:
         return image;
     }
 
+    // Where a sheet's title stands: the band across the top of the sheet's picture
+    // (Sprites/Interface/panel, 40 to 760 across and 40 to 130 down of its 800 x 600), wherever
+    // the sheet is and however it is stretched.
+    static constexpr platform::Rect HeaderBand(platform::Rect sheet)
+    {
+        return {sheet.x + sheet.width * 40 / 800, sheet.y + sheet.height * 40 / 600, sheet.width * 720 / 800, sheet.height * 90 / 600};
+    }
+
+    // Where a button's caption may lie: clear of the button's rounded rim.
+    static constexpr platform::Rect CaptionBox(platform::Rect button)
+    {
+        return {button.x + 14, button.y + 6, button.width - 28, button.height - 12};
+    }
+
     // A button with the interface's look and a caption over it.
     platform::Button& CaptionedButton(const std::string& name, const std::string& caption, platform::Rect bounds, platform::SceneObject& parent,
         float size = 48, platform::Color captionColour = {1, 1, 1, 1}) const
@@ -72,7 +86,7 @@ public:
         auto look = [&](const char* sprite) { return platform::Button::Look{_store.LoadSprite(std::string("Sprites/Interface/") + sprite), {1, 1, 1, 1}}; };
         auto& button = Element<platform::Button>(name, bounds, parent);
         button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
-        Label("Caption", caption, bounds, size, captionColour, button.Owner());
+        Label("Caption", caption, CaptionBox(bounds), size, captionColour, button.Owner());
         return button;
     }
 

@@ -4,6 +4,7 @@
 
 #include "screens/Main/UI/EndLevelPanelOpener.h"
 #include "screens/Main/UI/LevelBackKey.h"
+#include "screens/Main/UI/LevelRunFeedback.h"
 #include "screens/Main/UI/MainSceneButtons.h"
 #include "screens/Main/UI/PauseOnLeaving.h"
 #include "screens/Menu/TargetSlider.h"
@@ -25,14 +26,14 @@ using Palette::Accent;
 
 constexpr Color Shade{0, 0, 0, 0.35f};
 constexpr Rect SheetBounds{460, 90, 1000, 900};
-constexpr Rect TitleBounds{510, 120, 900, 100};
+constexpr Rect TitleBounds = CanvasBuilder::HeaderBand(SheetBounds);
 constexpr Rect RunCoinsIcon{700, 290, 110, 110};
 constexpr Rect RunCoinsBounds{830, 285, 400, 120};
 constexpr Rect LevelCoinsCaption{540, 420, 520, 70};
 constexpr Rect LevelCoinsBounds{1060, 420, 320, 70};
 constexpr Rect AttemptsCaption{540, 495, 520, 70};
 constexpr Rect AttemptsBounds{1060, 495, 320, 70};
-constexpr Rect BarCaption{540, 585, 840, 60};
+constexpr Rect BarCaption{540, 585, 700, 60};
 constexpr Rect MainFillBounds{540, 650, 700, 50};
 constexpr Rect TargetFillBounds{540, 710, 700, 16};
 constexpr Rect BarTextBounds{1260, 635, 140, 80};
@@ -52,7 +53,7 @@ EndLevelScreen LayOutEndLevelScreen(platform::Scene& scene, SceneObject& panels)
     auto& background = build.Element<platform::Image>("Background", Canvas, panel);
     build.Fill("Shade", Shade, Canvas, panel, false);
     build.Picture("Sheet", "Sprites/Interface/panel", SheetBounds, panel);
-    build.Label("Title", "Уровень окончен", TitleBounds, 72, Accent, panel);
+    auto& title = build.Label("Title", "", TitleBounds, 72, Accent, panel);
     build.Picture("CoinIcon", "Sprites/Interface/icon-coins", RunCoinsIcon, panel).SetRaycastTarget(false);
     auto& runCoins = build.Label("RunCoins", "", RunCoinsBounds, 96, Ink, panel, platform::TextAlignment::Left);
     build.Label("LevelCoinsCaption", "Лучший результат:", LevelCoinsCaption, 48, Ink, panel, platform::TextAlignment::Left);
@@ -72,6 +73,9 @@ EndLevelScreen LayOutEndLevelScreen(platform::Scene& scene, SceneObject& panels)
     screen.BackToMenu = &build.CaptionedButton("MenuButton", "В меню", MenuBounds, panel, 48);
     screen.Panel = &panel.AddComponent<Main::UI::EndLevelPanel>(Main::UI::EndLevelPanel::Parts{
         .Background = &background,
+        .Title = &title,
+        .WinTitle = "Уровень пройден!",
+        .LossTitle = "Уровень не пройден",
         .CoinsCollected = &runCoins,
         .CoinsCollectedOnLevel = &levelCoins,
         .AttemptsCount = &attempts,
@@ -92,7 +96,8 @@ void LayOutLevelButtons(platform::Scene& scene, SceneObject& screens, Panels::Ma
 
     SceneObject& root = build.Object(std::string(MainSceneButtonsName), &screens);
     root.AddComponent<Main::UI::EndLevelPanelOpener>(
-        Main::UI::EndLevelPanelOpener::Parts{.PanelsHub = &panelsHub, .EndLevelPanelOpenDelay = EndLevelPanelOpenDelay});
+        Main::UI::EndLevelPanelOpener::Parts{
+            .PanelsHub = &panelsHub, .EndLevelPanel = endLevelScreen.Panel, .EndLevelPanelOpenDelay = EndLevelPanelOpenDelay});
     std::vector<platform::Button*> backToMenu = buttons.BackToMenu;
     backToMenu.push_back(endLevelScreen.BackToMenu);
     root.AddComponent<Main::UI::MainSceneButtons>(Main::UI::MainSceneButtons::Parts{
@@ -107,13 +112,15 @@ void LayOutLevelButtons(platform::Scene& scene, SceneObject& screens, Panels::Ma
         .NextLevelButtons = {endLevelScreen.NextLevel},
         .EndingPanelCloseButtons = {buttons.EndingClose},
     });
+    root.AddComponent<Main::UI::LevelRunFeedback>(Main::UI::LevelRunFeedback::Parts{
+        .StartHint = buttons.StartHint, .AskToLeave = buttons.AskToLeave, .Leave = buttons.Leave, .MainScenePopupsHub = &popupsHub});
     auto& pauseOnLeaving = root.AddComponent<Main::UI::PauseOnLeaving>(
         Main::UI::PauseOnLeaving::Parts{.MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub});
     // A root of its own: the key still works when the level's screens are hidden because the
     // level could not be opened.
     build.Object("LevelBackKey", nullptr).AddComponent<Main::UI::LevelBackKey>(Main::UI::LevelBackKey::Parts{
         .MainScenePanelsHub = &panelsHub, .MainScenePopupsHub = &popupsHub, .PauseOnLeaving = &pauseOnLeaving, .LoadingScreen = &loading,
-        .FailureBackToMenu = buttons.FailureBackToMenu});
+        .FailureBackToMenu = buttons.FailureBackToMenu, .EndLevelBackToMenu = endLevelScreen.BackToMenu});
 }
 
 } // namespace Source::Scripts::Scenes

@@ -34,6 +34,11 @@ struct LevelScreenButtons {
     platform::Button* EndingClose = nullptr;
     // The way back from the screen shown instead of a level that cannot be opened.
     platform::Button* FailureBackToMenu = nullptr;
+    // The pause panel's "В меню", which asks first while a run is under way (the question's
+    // "Выйти" is among BackToMenu), and the hint shown until the first tap.
+    platform::Button* AskToLeave = nullptr;
+    platform::Button* Leave = nullptr;
+    platform::SceneObject* StartHint = nullptr;
 };
 
 // Lays out what opens the end-of-level screen, binds the level's buttons and the Back key and

@@ -14,20 +14,20 @@ constexpr float BalanceTextWidth = 320;
 } // namespace
 
 std::vector<platform::Image*> LayOutIconRow(const CanvasBuilder& build, const std::string& name, const std::string& sprite, float top,
-    platform::SceneObject& parent)
+    platform::SceneObject& parent, float left)
 {
     platform::SceneObject& row = build.Object(name, &parent);
     std::vector<platform::Image*> icons;
     for (int i = 0; i < IconsPerRow; ++i)
-        icons.push_back(&build.Picture("Icon" + std::to_string(i), sprite, {Left + IconStep * static_cast<float>(i), top, IconSize, IconSize}, row));
+        icons.push_back(&build.Picture("Icon" + std::to_string(i), sprite, {left + IconStep * static_cast<float>(i), top, IconSize, IconSize}, row));
     return icons;
 }
 
-void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent)
+void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent, float left)
 {
     platform::SceneObject& lives = build.Object("Lives", &parent);
     lives.AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{
-        .HealthImages = LayOutIconRow(build, "Icons", "Sprites/Interface/icon-lives", top, lives),
+        .HealthImages = LayOutIconRow(build, "Icons", "Sprites/Interface/icon-lives", top, lives, left),
         .HealthFull = build.Store().LoadSprite("Sprites/Interface/icon-lives"),
         .HealthLost = build.Store().LoadSprite("Sprites/Interface/icon-lives-lost")});
     // The timer shows and hides its text's own object.

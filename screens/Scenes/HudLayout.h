@@ -16,12 +16,14 @@ namespace HudLayout {
 inline constexpr float Left = 40;
 inline constexpr float IconSize = 64;
 
-// Three icons in a row under an object of that name.
+inline constexpr float IconRowWidth = 72 * 2 + IconSize;
+
+// Three icons in a row under an object of that name, from the left edge given.
 std::vector<platform::Image*> LayOutIconRow(const CanvasBuilder& build, const std::string& name, const std::string& sprite, float top,
-    platform::SceneObject& parent);
+    platform::SceneObject& parent, float left = Left);
 
 // "Lives": the row of lives and the timer to the next one, whose text is at the bounds given.
-void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent);
+void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent, float left = Left);
 
 // "Balance": the coin icon and the amount beside it.
 void LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent);

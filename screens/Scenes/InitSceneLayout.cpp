@@ -16,7 +16,7 @@ using Palette::Ink;
 // The retry panel dims the loading screen a touch less than panels dim a scene.
 constexpr platform::Color Dim{0, 0, 0, 0.55f};
 constexpr platform::Rect SheetBounds{510, 220, 900, 640};
-constexpr platform::Rect TitleBounds{560, 260, 800, 100};
+constexpr platform::Rect TitleBounds = CanvasBuilder::HeaderBand(SheetBounds);
 constexpr platform::Rect TextBounds{590, 380, 740, 260};
 constexpr platform::Rect RetryBounds{710, 680, 500, 130};
 constexpr const char* Title = "Нет соединения";

@@ -14,6 +14,11 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "remote/UrlOpenButton.h"
+#include "core/Services.h"
+#include "core/Services/IRuntimeCacheService.h"
+#include "gameplay/Levels/LevelMapLoader.h"
+#include "screens/Hacks/DevelopmentModeToggle.h"
+#include "screens/Hacks/SkipLevelButtons.h"
 #include "screens/Main/UI/AttemptsDisplay.h"
 #include "screens/Panels/EndingPanel.h"
 #include "screens/Panels/InfoPanel.h"
@@ -59,14 +64,19 @@ constexpr Rect HealthTimerBounds{270, 24, 240, 64};
 constexpr Rect HelpButtonBounds{1620, 24, 120, 120};
 constexpr Rect PauseButtonBounds{1760, 24, 120, 120};
 constexpr Rect CountdownBounds{660, 290, 600, 400};
+constexpr Rect StartHintBounds{460, 760, 1000, 100};
+constexpr Rect QuestionBounds{560, 240, 800, 600};
 constexpr Rect PanelBounds{510, 150, 900, 780};
-// The sheet's picture has a band across its top for the title: 40 to 130 of its 600 pixels.
-constexpr Rect PanelTitleBounds{560, 215, 800, 90};
+constexpr Rect PanelTitleBounds = CanvasBuilder::HeaderBand(PanelBounds);
 constexpr Rect PanelTextBounds{590, 340, 740, 280};
 constexpr Rect PanelMiddleButton{560, 480, 800, 120};
 constexpr Rect PanelLowerButton{560, 630, 800, 120};
-// The sound switch between the pause panel's title and its buttons.
+// The sound switch between the pause panel's title and its buttons; in a development run the
+// development-mode switch beside it and the buttons that end the level under the others.
 constexpr Rect SoundSwitchBounds{820, 350, 280, 90};
+constexpr Rect DevelopmentSoundSwitchBounds{600, 350, 280, 90};
+constexpr Rect DevelopmentModeBounds{960, 350, 380, 90};
+constexpr float SkipButtonsTop = 775;
 
 // The help pages, in reading order.
 const char* const HelpPages[] = {
@@ -102,8 +112,10 @@ struct LevelButtons {
     platform::Button* PauseClose = nullptr;
     platform::Button* InfoOpen = nullptr;
     platform::Button* InfoClose = nullptr;
-    platform::Button* BackToMenu = nullptr;
+    platform::Button* AskToLeave = nullptr;
+    platform::Button* Leave = nullptr;
     platform::Button* EndingClose = nullptr;
+    SceneObject* StartHint = nullptr;
 };
 
 struct World {
@@ -161,6 +173,7 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
 
     buttons.InfoOpen = &build.IconButton("HelpButton", "help", HelpButtonBounds, root);
     buttons.PauseOpen = &build.IconButton("PauseButton", "pause", PauseButtonBounds, root);
+    buttons.StartHint = &build.Label("StartHint", "Нажмите, чтобы начать", StartHintBounds, 72, Ink, root).Owner();
 
     // Hidden until a resume counts down.
     SceneObject& countdown = build.Object("Countdown", &screens);
@@ -189,14 +202,46 @@ Panels::InfoPanel& LayOutHelpPanel(const Builder& build, SceneObject& panels, Le
     return help;
 }
 
-Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, LevelButtons& buttons)
+// The developer tools: the development-mode switch, and the buttons that win the level with
+// every coin, win it without adding coins, or lose it.
+void LayOutDeveloperTools(const Builder& build, SceneObject& panel)
+{
+    SceneObject& tools = build.Object("DeveloperTools", &panel);
+    SceneObject& mode = build.Object("DevelopmentMode", &tools);
+    const float side = DevelopmentModeBounds.height;
+    auto& toggle = build.Element<platform::Toggle>("Toggle", {DevelopmentModeBounds.x, DevelopmentModeBounds.y, side, side}, mode);
+    build.Label("Caption", "Разработка", {DevelopmentModeBounds.x + side + 20, DevelopmentModeBounds.y, DevelopmentModeBounds.width - side - 20, side},
+        48, Ink, mode, platform::TextAlignment::Left);
+    mode.AddComponent<Hacks::DevelopmentModeToggle>(toggle);
+
+    auto& win = build.CaptionedButton("WinButton", "Победа", {560, SkipButtonsTop, 250, 110}, tools, 40);
+    auto& winWithoutCoins = build.CaptionedButton("WinWithoutCoinsButton", "Без монет", {835, SkipButtonsTop, 250, 110}, tools, 40);
+    auto& lose = build.CaptionedButton("LoseButton", "Проигрыш", {1110, SkipButtonsTop, 250, 110}, tools, 40);
+    tools.AddComponent<Hacks::SkipLevelButtons>(Hacks::SkipLevelButtons::Parts{
+        .WinLevelButton = &win,
+        .WinWithoutCoinsButton = &winWithoutCoins,
+        .LoseLevelButton = &lose,
+        // The coins of the map the run's cache handed to this scene.
+        .PlacedCoinsAmount = [&resources = build.Store()] {
+            auto& services = Infrastructure::Services::Container();
+            if (!services.IsRegistered<Services::IRuntimeCacheService>())
+                return 0;
+            const auto& data = services.Single<Services::IRuntimeCacheService>()->MainSceneData();
+            return data && data->LevelData ? Main::Levels::LevelMapLoader::CoinsOnMap(resources, data->LevelData->Map).value_or(0) : 0;
+        },
+    });
+}
+
+Panels::PausePanel& LayOutPausePanel(const Builder& build, SceneObject& panels, LevelButtons& buttons, bool developmentTools)
 {
     SceneObject& panel = build.Object("PausePanel", &panels);
     build.Sheet(panel);
     build.Label("Title", "Пауза", PanelTitleBounds, 72, Accent, panel);
-    LayOutSoundSwitch(build, SoundSwitchBounds, panel);
+    LayOutSoundSwitch(build, developmentTools ? DevelopmentSoundSwitchBounds : SoundSwitchBounds, panel);
+    if (developmentTools)
+        LayOutDeveloperTools(build, panel);
     buttons.PauseClose = &build.CaptionedButton("ResumeButton", "Продолжить", PanelMiddleButton, panel);
-    buttons.BackToMenu = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
+    buttons.AskToLeave = &build.CaptionedButton("MenuButton", "В меню", PanelLowerButton, panel);
     auto& pause = panel.AddComponent<Panels::PausePanel>();
     panel.SetActive(false);
     return pause;
@@ -233,13 +278,16 @@ LevelScreenButtons ButtonsToBind(const LevelButtons& buttons)
         .InfoClose = buttons.InfoClose,
         .PauseOpen = buttons.PauseOpen,
         .PauseClose = buttons.PauseClose,
-        .BackToMenu = {buttons.BackToMenu},
+        .BackToMenu = {buttons.Leave},
         .EndingClose = buttons.EndingClose,
+        .AskToLeave = buttons.AskToLeave,
+        .Leave = buttons.Leave,
+        .StartHint = buttons.StartHint,
     };
 }
 // ------------------------------------------------------------------------------------------
 
-Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& screens)
+Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& screens, LevelButtons& buttons)
 {
     SceneObject& popups = build.Object("Popups", &screens);
     SceneObject& background = build.Object("PopupBackground", &popups);
@@ -248,9 +296,20 @@ Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& scre
 
     const PromoCodePopupLayout promoCode = LayOutPromoCodePopup(build, "Вы нашли промокод!", popups);
 
+    SceneObject& question = build.Object("LeaveLevelConfirmationPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", QuestionBounds, question);
+    build.Label("Title", "Выйти в меню?", CanvasBuilder::HeaderBand(QuestionBounds), 60, Accent, question);
+    build.Label("Text", "Забег прервётся: уровень будет проигран, и вы потеряете жизнь.", {600, 400, 720, 240}, 44, Ink, question);
+    buttons.Leave = &build.CaptionedButton("LeaveButton", "Выйти", {600, 690, 340, 120}, question);
+    auto& stay = build.CaptionedButton("StayButton", "Остаться", {980, 690, 340, 120}, question);
+    auto& questionPopup = question.AddComponent<Popups::LeaveLevelConfirmationPopup>();
+    question.SetActive(false);
+
     return build.Object("PopupsHub", &popups)
-        .AddComponent<Popups::MainScenePopupsHub>(
-            Popups::MainScenePopupsHub::Parts{.PopupBackground = &background, .PromoCodeInfoPopup = promoCode.Popup, .PopupCloseButtons = {promoCode.Close}});
+        .AddComponent<Popups::MainScenePopupsHub>(Popups::MainScenePopupsHub::Parts{.PopupBackground = &background,
+            .PromoCodeInfoPopup = promoCode.Popup,
+            .LeaveLevelConfirmationPopup = &questionPopup,
+            .PopupCloseButtons = {promoCode.Close, &stay}});
 }
 
 struct Failure {
@@ -274,7 +333,7 @@ Failure LayOutFailure(const Builder& build)
 
 } // namespace
 
-void LayOutMainScene(platform::Scene& scene)
+void LayOutMainScene(platform::Scene& scene, bool developmentTools)
 {
     const Builder build(scene);
     const World world = LayOutWorld(build);
@@ -285,13 +344,14 @@ void LayOutMainScene(platform::Scene& scene)
     const Hud hud = LayOutHud(build, screens, buttons);
     SceneObject& panels = build.Object("Panels", &screens);
     const EndLevelScreen endLevel = LayOutEndLevelScreen(scene, panels);
+    // The help over the pause panel: the level's "?" opens both.
+    Panels::PausePanel& pause = LayOutPausePanel(build, panels, buttons, developmentTools);
     Panels::InfoPanel& help = LayOutHelpPanel(build, panels, buttons);
-    Panels::PausePanel& pause = LayOutPausePanel(build, panels, buttons);
     Panels::EndingPanel& ending = LayOutEndingPanel(build, panels, buttons);
     auto& panelsHub = build.Object("PanelsHub", &panels)
                           .AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{
                               .EndLevelPanel = endLevel.Panel, .InfoPanel = &help, .PausePanel = &pause, .EndingPanel = &ending});
-    Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens);
+    Popups::MainScenePopupsHub& popups = LayOutPopups(build, screens, buttons);
     const Failure failure = LayOutFailure(build);
     LevelScreenButtons toBind = ButtonsToBind(buttons);
     toBind.FailureBackToMenu = failure.BackToMenu;

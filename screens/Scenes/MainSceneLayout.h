@@ -11,7 +11,7 @@ namespace Source::Scripts::Scenes {
 // countdown, the panel shown when the level cannot be opened, and last the boot object, whose
 // creation assembles the level. What the scene builder registered for the level's build index
 // calls it; the level to play is the one the run's cache hands over.
-void LayOutMainScene(platform::Scene& scene);
+void LayOutMainScene(platform::Scene& scene, bool developmentTools = false);
 
 // Names of the objects the end-of-level screen and the level's buttons are found by.
 inline constexpr std::string_view LevelScreensName = "LevelScreens";

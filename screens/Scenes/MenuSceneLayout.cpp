@@ -22,9 +22,12 @@
 #include "screens/Panels/InfoPanel.h"
 #include "screens/Panels/MainPanel.h"
 #include "screens/Panels/MenuScenePanelsHub.h"
+#include "screens/Panels/ShortNotice.h"
 #include "screens/Popups/AvailablePromoCodeInfoPopup.h"
 #include "screens/Popups/MenuScenePopupsHub.h"
+#include "screens/Popups/PopupOpenButton.h"
 #include "screens/Popups/RewardPopup.h"
+#include "screens/Main/UI/HealthRecoverTimer.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/HudLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
@@ -49,7 +52,8 @@ constexpr Color BoardColour{1, 1, 1, 0.85f};
 constexpr Color BarBack{0.2f, 0.2f, 0.25f, 0.6f};
 
 // The home view.
-constexpr Rect TitleBounds{0, 110, 1920, 170};
+// Clear of the lives and the balance on the left and the sound switch on the right.
+constexpr Rect TitleBounds{460, 110, 1000, 170};
 constexpr Rect SubtitleBounds{0, 280, 1920, 70};
 constexpr float LivesTop = 30;
 constexpr float BalanceTop = 110;
@@ -61,9 +65,11 @@ constexpr Rect ExitBounds{660, 880, 600, 110};
 constexpr Rect SoundSwitchBounds{1600, 30, 280, 90};
 constexpr Rect BoardBounds{1400, 380, 480, 640};
 constexpr Rect BoardTitleBounds{1400, 390, 480, 70};
-constexpr float BoardRowTop = 470;
-constexpr float BoardRowHeight = 48;
-constexpr float OwnEntryTop = 966;
+constexpr float BoardHeadingsTop = 462;
+constexpr float BoardRowTop = 492;
+constexpr float BoardRowHeight = 46;
+constexpr float OwnEntryTop = 960;
+constexpr Color OwnRowColour{0.18f, 0.5f, 0.93f, 0.22f};
 constexpr const char* Title = "Морвейн";
 constexpr const char* Subtitle = "Бегите, прыгайте и собирайте промокоды Morvane";
 
@@ -84,6 +90,10 @@ constexpr Rect BarTextBounds{1480, 845, 220, 80};
 constexpr Rect BarCaptionBounds{460, 790, 1000, 60};
 constexpr Rect HintIconBounds{200, 830, 110, 110};
 constexpr Rect HintTextBounds{320, 850, 120, 70};
+// The lives at the top right, the time to the next one under them.
+constexpr float ListLivesLeft = 1880 - HudLayout::IconRowWidth;
+constexpr float ListLivesTop = 40;
+constexpr Rect ListNextLifeBounds{1600, 112, 280, 50};
 constexpr float EnabledAlpha = 1;
 constexpr float DisabledAlpha = 0.35f;
 constexpr Color NumberEnabled{1, 1, 1, 1};
@@ -91,10 +101,15 @@ constexpr Color NumberDisabled{0.55f, 0.57f, 0.62f, 1};
 
 // Panels and popups on a sheet.
 constexpr Rect SheetBounds{460, 110, 1000, 860};
-constexpr Rect SheetTitleBounds{510, 140, 900, 90};
-constexpr Rect PageTextBounds{540, 280, 840, 380};
+constexpr Rect SheetTitleBounds = CanvasBuilder::HeaderBand(SheetBounds);
+constexpr Rect PageTextBounds{540, 310, 840, 320};
+constexpr Rect PageNumberBounds{760, 635, 400, 50};
 constexpr Rect SmallSheetBounds{560, 240, 800, 600};
-constexpr Rect SmallSheetTitleBounds{600, 270, 720, 90};
+constexpr Rect SmallSheetTitleBounds = CanvasBuilder::HeaderBand(SmallSheetBounds);
+// The promo code list: rows below the title's band, the code on the left and its three
+// buttons within the sheet's frame.
+constexpr float PromoRowsTop = 320;
+constexpr float PromoRowStep = 125;
 
 const char* const HelpPages[] = {
     "Выберите уровень и коснитесь экрана: герой побежит сам. Каждое касание — прыжок.",
@@ -118,6 +133,7 @@ struct HomeView {
     platform::Button* Play = nullptr;
     platform::Button* PromoCodes = nullptr;
     platform::Button* Help = nullptr;
+    platform::Button* Exit = nullptr;
 };
 
 // One row of the leaderboard at the height given: place (a badge for the first three), name,
@@ -132,6 +148,12 @@ Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, c
         text.SetAlignment(alignment);
         return text;
     };
+    // Behind the row, shown when it is the player's own.
+    auto& highlight = row.CreateChild("Highlight").AddComponent<platform::Image>();
+    highlight.SetBounds({1405, top, 470, BoardRowHeight});
+    highlight.SetColor(OwnRowColour);
+    highlight.SetRaycastTarget(false);
+    highlight.Owner().SetActive(false);
     auto& image = row.CreateChild("Badge").AddComponent<platform::Image>();
     image.SetBounds({1420, top + 2, 44, 44});
     image.SetRaycastTarget(false);
@@ -143,6 +165,7 @@ Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, c
         .NickNameText = &label("NickName", {1480, top, 260, BoardRowHeight}, platform::TextAlignment::Left, 27),
         .CoinsText = &label("Coins", {1740, top, 80, BoardRowHeight}, platform::TextAlignment::Right),
         .EnergyText = &label("Energy", {1825, top, 45, BoardRowHeight}, platform::TextAlignment::Right),
+        .Highlight = &highlight.Owner(),
     });
 }
 
@@ -179,15 +202,19 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     home.Play = &build.CaptionedButton("PlayButton", "Играть", PlayBounds, root, 72);
     home.PromoCodes = &build.CaptionedButton("PromoCodesButton", "Промокоды", PromoCodesBounds, root, 52);
     home.Help = &build.CaptionedButton("HelpButton", "Как играть", HelpBounds, root, 52);
-    auto& exit = build.CaptionedButton("ExitButton", "Выход", ExitBounds, root, 48);
-    exit.Owner().AddComponent<Remote::ExitButton>(exit);
+    home.Exit = &build.CaptionedButton("ExitButton", "Выход", ExitBounds, root, 48);
 
     SceneObject& board = build.Object("LeaderboardPanel", &root);
     build.Fill("Board", BoardColour, BoardBounds, board);
     build.Label("Title", "Рейтинг", BoardTitleBounds, 48, Accent, board);
+    // The columns: place, name with the levels played, coins, lives.
+    SceneObject& headings = build.Object("Headings", &board);
+    build.Label("Place", "№", {1410, BoardHeadingsTop, 66, 28}, 24, Dim, headings);
+    build.Label("Name", "Игрок (уровней)", {1480, BoardHeadingsTop, 250, 28}, 24, Dim, headings, platform::TextAlignment::Left);
+    build.Label("Coins", "Монеты", {1730, BoardHeadingsTop, 90, 28}, 24, Dim, headings, platform::TextAlignment::Right);
+    build.Label("Lives", "Жизни", {1822, BoardHeadingsTop, 52, 28}, 24, Dim, headings, platform::TextAlignment::Right);
     SceneObject& rows = build.Object("Rows", &board);
-    // The player's own entry below the board: the placeholder board does not fill it, so it
-    // stays hidden until the back end keeps a leaderboard.
+    // The player's own entry below the board, shown once the standings come.
     SceneObject& ownEntry = build.Object("OwnEntry", &board);
     Menu::PlayerLeaderboardView& own = LayOutLeaderboardRow(ownEntry, OwnEntryTop, LeaderboardBadges(build.Store()));
     ownEntry.SetActive(false);
@@ -233,9 +260,9 @@ Menu::LevelButton& LayOutLevelButton(const CanvasBuilder& build, SceneObject& pa
     SceneObject& stats = build.Object("Stats", &root);
     auto& group = stats.AddComponent<platform::CanvasGroup>();
     build.Picture("CoinIcon", "Sprites/Interface/icon-coins", {x + 30, y + 148, 40, 40}, stats).SetRaycastTarget(false);
-    auto& coins = build.Label("Coins", "", {x + 78, y + 144, LevelButtonWidth - 90, 48}, 38, White, stats, platform::TextAlignment::Left);
+    auto& coins = build.Label("Coins", "", {x + 78, y + 144, LevelButtonWidth - 90, 44}, 38, White, stats, platform::TextAlignment::Left);
     build.Picture("AttemptsIcon", "Sprites/Interface/icon-attempts", {x + 30, y + 192, 40, 40}, stats).SetRaycastTarget(false);
-    auto& attempts = build.Label("Attempts", "", {x + 78, y + 188, LevelButtonWidth - 90, 48}, 38, White, stats, platform::TextAlignment::Left);
+    auto& attempts = build.Label("Attempts", "", {x + 78, y + 190, LevelButtonWidth - 90, 44}, 38, White, stats, platform::TextAlignment::Left);
     return root.AddComponent<Menu::LevelButton>(Menu::LevelButton::Parts{
         .Button = &button,
         .Label = &number,
@@ -260,6 +287,7 @@ LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popup
     list.Back = &build.CaptionedButton("BackButton", "Назад", BackBounds, root, 48);
     auto& previous = build.IconButton("PreviousStage", "arrow-left", PreviousStageBounds, root);
     auto& next = build.IconButton("NextStage", "arrow-right", NextStageBounds, root);
+    HudLayout::LayOutLives(build, ListLivesTop, ListNextLifeBounds, root, ListLivesLeft);
 
     SceneObject& buttons = build.Object("LevelButtons", &root);
     std::vector<Menu::LevelButton*> levelButtons;
@@ -321,7 +349,7 @@ Panels::InfoPanel& LayOutHelp(const CanvasBuilder& build, SceneObject& panels, p
     for (std::size_t i = 0; i < std::size(HelpPages); ++i) {
         SceneObject& page = build.Object("Page" + std::to_string(i + 1), sheet.Root);
         build.Label("Text", HelpPages[i], PageTextBounds, 46, Ink, page);
-        build.Label("Number", std::to_string(i + 1) + " / " + std::to_string(std::size(HelpPages)), {760, 660, 400, 60}, 36, Ink, page);
+        build.Label("Number", std::to_string(i + 1) + " / " + std::to_string(std::size(HelpPages)), PageNumberBounds, 36, Ink, page);
         pages.push_back(&page);
     }
     auto& previous = build.CaptionedButton("PreviousPage", "Назад", {540, 700, 380, 110}, *sheet.Root);
@@ -332,15 +360,15 @@ Panels::InfoPanel& LayOutHelp(const CanvasBuilder& build, SceneObject& panels, p
     return help;
 }
 
-platform::Template PromoCodeRowTemplate(platform::ResourceStore& store)
+platform::Template PromoCodeRowTemplate(platform::ResourceStore& store, Panels::ShortNotice& copied)
 {
     auto buttonLook = [&store](const char* sprite) { return platform::Button::Look{store.LoadSprite(std::string("Sprites/Interface/") + sprite), White}; };
     const platform::Button::Look normal = buttonLook("button");
     const platform::Button::Look pressed = buttonLook("button-pressed");
     const platform::Button::Look disabled = buttonLook("button-disabled");
-    return {"PromoCodeView", [normal, pressed, disabled](SceneObject& row) {
+    return {"PromoCodeView", [normal, pressed, disabled, copied = copied.Owner().GetComponentHandle<Panels::ShortNotice>()](SceneObject& row) {
                 // Rows stack down the list in the order they are made.
-                const float top = 250 + 120 * static_cast<float>(row.Parent() ? row.Parent()->Children().size() - 1 : 0);
+                const float top = PromoRowsTop + PromoRowStep * static_cast<float>(row.Parent() ? row.Parent()->Children().size() - 1 : 0);
                 auto label = [&](const char* name, Rect bounds, float size, platform::TextAlignment alignment) -> platform::TextLabel& {
                     auto& text = row.CreateChild(name).AddComponent<platform::TextLabel>();
                     text.SetBounds(bounds);
@@ -355,7 +383,7 @@ platform::Template PromoCodeRowTemplate(platform::ResourceStore& store)
                     added.SetBounds(bounds);
                     added.SetLooks(normal, pressed, disabled);
                     auto& text = object.CreateChild("Caption").AddComponent<platform::TextLabel>();
-                    text.SetBounds(bounds);
+                    text.SetBounds(CanvasBuilder::CaptionBox(bounds));
                     text.SetText(caption);
                     text.SetFontSize(30);
                     text.SetColor(White);
@@ -363,17 +391,18 @@ platform::Template PromoCodeRowTemplate(platform::ResourceStore& store)
                 };
                 // The code's button lies under its text, unseen: the text is what is pressed.
                 auto& codeButton = row.CreateChild("CodeButton").AddComponent<platform::Button>();
-                codeButton.SetBounds({510, top, 420, 100});
+                codeButton.SetBounds({510, top, 370, 104});
                 codeButton.SetLooks({nullptr, {1, 1, 1, 0}}, {nullptr, {0.2f, 0.5f, 0.9f, 0.15f}}, {nullptr, {1, 1, 1, 0}});
-                auto& code = label("Code", {510, top, 420, 60}, 44, platform::TextAlignment::Left);
-                auto& expireDate = label("ExpireDate", {510, top + 58, 420, 40}, 28, platform::TextAlignment::Left);
+                auto& code = label("Code", {510, top, 370, 60}, 44, platform::TextAlignment::Left);
+                auto& expireDate = label("ExpireDate", {510, top + 62, 370, 40}, 28, platform::TextAlignment::Left);
                 row.AddComponent<Menu::PromoCodeView>(Menu::PromoCodeView::Parts{
                     .LabelButton = &codeButton,
                     .Label = &code,
                     .ExpireDate = &expireDate,
-                    .InfoButton = &button("InfoButton", "Подробнее", {950, top + 10, 160, 80}),
-                    .CopyButton = &button("CopyButton", "Копировать", {1125, top + 10, 160, 80}),
-                    .OpenLinkButton = &button("LinkButton", "В магазин", {1300, top + 10, 140, 80}),
+                    .InfoButton = &button("InfoButton", "Подробнее", {900, top + 10, 160, 84}),
+                    .CopyButton = &button("CopyButton", "Копировать", {1075, top + 10, 160, 84}),
+                    .OpenLinkButton = &button("LinkButton", "В магазин", {1250, top + 10, 160, 84}),
+                    .CopiedNotice = copied.Get(),
                 });
             }};
 }
@@ -382,12 +411,16 @@ Menu::PromoCodesPanel& LayOutPromoCodes(const CanvasBuilder& build, SceneObject&
 {
     const Sheet sheet = LayOutSheet(build, panels, "PromoCodesPanel", "Мои промокоды", {760, 830, 400, 110});
     close = sheet.Close;
-    build.Label("Hint", "Промокоды прячутся в коробках на уровнях. Найденные коды появятся здесь.", {540, 720, 840, 90}, 32, Ink,
-        *sheet.Root);
+    auto& hint = build.Label("Hint", "Промокоды прячутся в коробках на уровнях. Найденные коды появятся здесь.", {540, 720, 840, 90}, 32,
+        Ink, *sheet.Root);
     SceneObject& rows = build.Object("Rows", sheet.Root);
     auto& pending = build.Label("Pending", "Загрузка…", {540, 400, 840, 80}, 44, Ink, *sheet.Root);
+    // Where the empty list's hint would be: a list that can be copied from is not empty.
+    auto& copied = sheet.Root->AddComponent<Panels::ShortNotice>(Panels::ShortNotice::Parts{
+        .Text = &build.Label("Copied", "Скопировано", {540, 720, 840, 70}, 44, Accent, *sheet.Root).Owner()});
     auto& panel = sheet.Root->AddComponent<Menu::PromoCodesPanel>(Menu::PromoCodesPanel::Parts{
-        .Container = &rows, .RowTemplate = PromoCodeRowTemplate(build.Store()), .MenuScenePopupsHub = &popups, .PendingText = &pending});
+        .Container = &rows, .RowTemplate = PromoCodeRowTemplate(build.Store(), copied), .MenuScenePopupsHub = &popups, .PendingText = &pending,
+        .EmptyListText = &hint});
     sheet.Root->SetActive(false);
     return panel;
 }
@@ -428,6 +461,17 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
     auto& quitPopup = quit.AddComponent<Popups::QuitConfirmationPopup>();
     quit.SetActive(false);
 
+    SceneObject& noLives = build.Object("NoLivesPopup", &popups);
+    build.Picture("Sheet", "Sprites/Interface/panel", SmallSheetBounds, noLives);
+    build.Label("Title", "Жизни закончились", SmallSheetTitleBounds, 60, Accent, noLives);
+    build.Label("Text", "Уровень начнётся, когда появится жизнь. Следующая жизнь через:", {600, 390, 720, 140}, 44, Ink, noLives);
+    // The timer shows its own text while a life is missing, which is always the case here.
+    SceneObject& timer = build.Object("NextLife", &noLives);
+    timer.AddComponent<Main::UI::HealthRecoverTimer>(build.Label("Time", "", {600, 540, 720, 90}, 72, Accent, timer));
+    auto& closeNoLives = build.CaptionedButton("CloseButton", "Понятно", {760, 690, 400, 120}, noLives);
+    auto& noLivesPopup = noLives.AddComponent<Popups::NoLivesPopup>();
+    noLives.SetActive(false);
+
     SceneObject& hubObject = build.Object("PopupsHub", &popups);
     // Leaving closes the question too, so a player who comes back finds the menu. The way out
     // is bound beside the hub, not in the popup: the close hides the popup first, and a hidden
@@ -439,7 +483,8 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
         .AvailablePromoCodeInfoPopup = &hintPopup,
         .RewardPopup = &rewardPopup,
         .QuitConfirmationPopup = &quitPopup,
-        .PopupCloseButtons = {promoCode.Close, &closeReward, &leave, &stay},
+        .NoLivesPopup = &noLivesPopup,
+        .PopupCloseButtons = {promoCode.Close, &closeReward, &leave, &stay, &closeNoLives},
     });
 }
 
@@ -454,6 +499,9 @@ void LayOutMenuScene(platform::Scene& scene)
     // filled once the popups exist.
     SceneObject& panels = build.Object("Panels", nullptr);
     Popups::MenuScenePopupsHub& popups = LayOutPopups(build);
+    // "Выход" asks first, as Back does on the home view.
+    home.Exit->Owner().AddComponent<Popups::PopupOpenButton>(
+        Popups::PopupOpenButton::Parts{.Button = home.Exit, .PopupsHub = &popups, .Popup = Popups::SimplePopupType::QuitConfirmation});
     const LevelList levels = LayOutLevelList(build, panels, popups);
     platform::Button* helpClose = nullptr;
     Panels::InfoPanel& help = LayOutHelp(build, panels, helpClose);

@@ -103,7 +103,10 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     const std::int32_t firstCoins = RunCoins();
     EXPECT_GT(firstCoins, 0);
     ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5)) << "the end-of-level screen";
-    EXPECT_EQ(game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/RunCoins")->Text(), "+" + std::to_string(firstCoins));
+    // A win's coins count up to the run's.
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/RunCoins")->Text() == "+" + std::to_string(firstCoins); },
+        2));
     EXPECT_EQ(game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/Attempts")->Text(), "1");
     ASSERT_TRUE(game.RunUntil([&] { return !game.game->IsSaving(); }));
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/NextLevelButton")) << "the next level is open";
@@ -152,6 +155,8 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     game.Frames(10);
     ASSERT_TRUE(game.TapButton("LevelScreens/Hud/PauseButton"));
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/PausePanel/MenuButton"));
+    // A run under way asks first: leaving costs a life.
+    ASSERT_TRUE(game.TapButton("LevelScreens/Popups/LeaveLevelConfirmationPopup/LeaveButton"));
     ASSERT_TRUE(game.RunUntilShown(1));
     game.Stop();
 

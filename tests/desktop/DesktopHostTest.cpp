@@ -238,4 +238,5 @@ TEST(DesktopHostTest, HeadlessFramesRunPacedOrUnpaced)
 {
     EXPECT_EQ(RunHost(OfflineGame({"--headless", "--frames", "3"})).exitCode, 0);
     EXPECT_EQ(RunHost(OfflineGame({"--headless", "--unpaced", "--frames", "30"})).exitCode, 0);
+    EXPECT_EQ(RunHost(OfflineGame({"--headless", "--development", "--frames", "3"})).exitCode, 0) << "a development run";
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -102,6 +104,97 @@ TEST_F(SdlBackendTest, TheMouseIsFingerZeroOnTheCanvasAndClicksButtons)
     EXPECT_EQ(clicks, 1);
     engine.Frame(1.0 / 60);
     EXPECT_TRUE(engine.Input().Touches().empty());
+}
+
+// A touchpad's tap-to-click, a short tap or a tap during a long frame brings the press and its
+// release within one frame: each press is still seen down for a frame and lifted in the next,
+// in the order the presses came, whatever else arrives with them.
+TEST_F(SdlBackendTest, PressesAndReleasesWithinOneFrameAreStillTaps)
+{
+    auto& button = engine.CreateObject("Help").AddComponent<Button>();
+    button.SetBounds({800, 400, 320, 200});
+    int clicks = 0;
+    auto clicked = button.OnClick().Subscribe([&] { ++clicks; });
+
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        return event;
+    };
+    using Phases = std::vector<std::pair<int, TouchPhase>>;
+    struct Case {
+        std::string name;
+        std::vector<SDL_Event> events; // all of them before one frame
+        std::vector<Phases> frames;    // the touches the game sees, frame by frame
+        int clicks;
+    };
+    const std::vector<Case> cases{
+        {"a click", {Mouse(SDL_MOUSEBUTTONDOWN, 480, 250), Mouse(SDL_MOUSEBUTTONUP, 480, 250)},
+            {{{0, TouchPhase::Began}}, {{0, TouchPhase::Ended}}, {}}, 1},
+        {"a click that slid a little",
+            {Mouse(SDL_MOUSEBUTTONDOWN, 480, 250), Mouse(SDL_MOUSEMOTION, 482, 251), Mouse(SDL_MOUSEBUTTONUP, 483, 251)},
+            {{{0, TouchPhase::Began}}, {{0, TouchPhase::Ended}}, {}}, 1},
+        {"a double click",
+            {Mouse(SDL_MOUSEBUTTONDOWN, 480, 250), Mouse(SDL_MOUSEBUTTONUP, 480, 250), Mouse(SDL_MOUSEBUTTONDOWN, 480, 250),
+                Mouse(SDL_MOUSEBUTTONUP, 480, 250)},
+            {{{0, TouchPhase::Began}}, {{0, TouchPhase::Ended}}, {{0, TouchPhase::Began}}, {{0, TouchPhase::Ended}}, {}}, 2},
+        {"a finger's tap and a click after it",
+            {finger(SDL_FINGERDOWN, 7, 0.5F, 0.46F), finger(SDL_FINGERUP, 7, 0.5F, 0.46F), Mouse(SDL_MOUSEBUTTONDOWN, 480, 250),
+                Mouse(SDL_MOUSEBUTTONUP, 480, 250)},
+            {{{1, TouchPhase::Began}}, {{1, TouchPhase::Ended}, {0, TouchPhase::Began}}, {{0, TouchPhase::Ended}}, {}}, 2},
+        {"two fingers down together, one tapping",
+            {finger(SDL_FINGERDOWN, 7, 0.1F, 0.1F), finger(SDL_FINGERDOWN, 8, 0.5F, 0.46F), finger(SDL_FINGERUP, 8, 0.5F, 0.46F)},
+            {{{1, TouchPhase::Began}, {2, TouchPhase::Began}}, {{1, TouchPhase::Stationary}, {2, TouchPhase::Ended}},
+                {{1, TouchPhase::Stationary}}},
+            1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        clicks = 0;
+        for (const SDL_Event& event : test.events)
+            Push(event);
+        for (const Phases& expected : test.frames) {
+            engine.Frame(1.0 / 60);
+            Phases seen;
+            for (const Touch& touch : engine.Input().Touches())
+                seen.emplace_back(touch.fingerId, touch.phase);
+            EXPECT_EQ(seen, expected);
+        }
+        EXPECT_EQ(clicks, test.clicks);
+        // Whatever is still down lifts before the next case.
+        Push(finger(SDL_FINGERUP, 7, 0.1F, 0.1F));
+        engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+        ASSERT_TRUE(engine.Input().Touches().empty());
+    }
+}
+
+// A finger that lifts gives its number to the next one down; numbers of fingers still down are
+// never handed out twice.
+TEST_F(SdlBackendTest, FingersKeepNumbersOfTheirOwnWhileDown)
+{
+    auto finger = [](Uint32 type, SDL_FingerID id) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = 0.5F;
+        event.tfinger.y = 0.5F;
+        return event;
+    };
+    Push(finger(SDL_FINGERDOWN, 100));
+    Push(finger(SDL_FINGERDOWN, 200));
+    engine.Frame(1.0 / 60);
+    Push(finger(SDL_FINGERUP, 100));
+    engine.Frame(1.0 / 60);
+    Push(finger(SDL_FINGERDOWN, 300));
+    engine.Frame(1.0 / 60);
+    std::vector<std::pair<int, TouchPhase>> seen;
+    for (const Touch& touch : engine.Input().Touches())
+        seen.emplace_back(touch.fingerId, touch.phase);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, TouchPhase>>{{2, TouchPhase::Stationary}, {1, TouchPhase::Began}}));
 }
 
 TEST_F(SdlBackendTest, TheLifeCycleReachesComponents)

@@ -82,6 +82,50 @@ TEST_F(DevServerTest, ALevelsCoinsAreCreditedAsItsBestGrows)
     }
 }
 
+// Players stand by coins, equal coins by id; each asker is told its own place wherever it
+// stands; a limit takes 1 to 100 rows and anything else is refused.
+TEST_F(DevServerTest, TheLeaderboardRanksPlayersByCoinsAndTellsEachAskerItsPlace)
+{
+    const std::vector<std::pair<std::string, int>> players{{"vera", 9}, {"boris", 4}, {"anna", 9}, {"gleb", 0}, {"player-1", 7}};
+    for (const auto& [id, coins] : players) {
+        token = server.TokenFor(id);
+        GetJson("/profile");
+        if (coins > 0) {
+            ASSERT_EQ(Put("/levels/1-1", json{{"attempts", 1}, {"collected_coins", coins}, {"collected_coin_boxes_ids", nullptr},
+                                             {"collected_live_boxes_ids", nullptr}}.dump()),
+                204);
+        }
+    }
+    const struct {
+        const char* asker;
+        int place;
+    } askers[] = {{"anna", 1}, {"vera", 2}, {"player-1", 3}, {"boris", 4}, {"gleb", 5}};
+    for (const auto& [asker, place] : askers) {
+        SCOPED_TRACE(asker);
+        token = server.TokenFor(asker);
+        const json board = GetJson("/leaderboard?limit=3");
+        ASSERT_EQ(board["top"].size(), 3u);
+        std::vector<int> places;
+        std::vector<int> coins;
+        for (const json& row : board["top"]) {
+            places.push_back(row["place"]);
+            coins.push_back(row["coins"]);
+            EXPECT_EQ(row["lives"], 3);
+        }
+        EXPECT_EQ(places, (std::vector{1, 2, 3}));
+        EXPECT_EQ(coins, (std::vector{9, 9, 7}));
+        EXPECT_EQ(board["you"]["place"], place);
+        EXPECT_EQ(board["you"]["levels"], std::string(asker) == "gleb" ? 0 : 1);
+    }
+    EXPECT_EQ(GetJson("/leaderboard")["top"].size(), 5u) << "ten rows at most by default";
+    for (const char* limit : {"0", "101", "x", "3x", "-1", ""}) {
+        auto refused = client.Get(Api + "/leaderboard?limit=" + limit, Identity());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << limit;
+    }
+    EXPECT_EQ(client.Get(Api + "/leaderboard")->status, 401) << "behind the identity checks";
+}
+
 TEST_F(DevServerTest, CompletingAStagePaysOnceAndAPromoCodeIsCollectedOnce)
 {
     EXPECT_EQ(Post("/stages/stage-2/complete"), 200);

@@ -173,6 +173,10 @@ TEST_F(LeavingTheLevelTest, BackPausesARunningLevelAndClosesWhatIsOpen)
     backend.Press(platform::Key::Back);
     Frames(1);
     EXPECT_FALSE(run.Find("LevelScreens/Panels/InfoPanel")->IsActiveInHierarchy()) << "Back closes the help first";
+    EXPECT_TRUE(PausePanelShown()) << "the help paused the run: the pause panel waits beneath it";
+    EXPECT_NEAR(Moved(1), 0, 0.01);
+    backend.Press(platform::Key::Back);
+    Frames(1);
     EXPECT_FALSE(PausePanelShown());
 }
 

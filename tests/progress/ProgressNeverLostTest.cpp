@@ -249,6 +249,7 @@ TEST_F(ProgressNeverLostTest, AStageRewardAndAPromoCodeEarnedOfflineReachTheBack
     game.Frames(10);
     ASSERT_TRUE(game.TapButton("LevelScreens/Hud/PauseButton"));
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/PausePanel/MenuButton"));
+    ASSERT_TRUE(game.TapButton("LevelScreens/Popups/LeaveLevelConfirmationPopup/LeaveButton")) << "a run under way asks first";
     ASSERT_TRUE(game.RunUntilShown(1, 30));
     game.Stop();
 

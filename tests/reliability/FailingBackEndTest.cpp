@@ -162,6 +162,7 @@ protected:
         game.Frames(10);
         ASSERT_TRUE(game.TapButton("LevelScreens/Hud/PauseButton"));
         ASSERT_TRUE(game.TapButton("LevelScreens/Panels/PausePanel/MenuButton"));
+        ASSERT_TRUE(game.TapButton("LevelScreens/Popups/LeaveLevelConfirmationPopup/LeaveButton")) << "a run under way asks first";
         ASSERT_TRUE(game.RunUntilShown(1, 30)) << "back in the menu";
         ASSERT_TRUE(game.RunUntil([&] { return !game.game->IsSaving(); }, 30)) << "the save ended";
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -213,6 +216,28 @@ TEST_F(RemoteDataProviderTest, TimeOutsAndDroppedConnectionsAreNullWithTheReason
     EXPECT_EQ(Wait(other->GetLevelsList()), nullptr);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].rfind(Api + "/levels HTTP request error: ", 0), 0u) << log.Errors()[0];
+}
+
+// The promo pictures come through one client for the whole run: one after another they reuse
+// its connection, where a client per picture opened one each.
+TEST_F(RemoteDataProviderTest, PicturesFetchedOneAfterAnotherShareOneConnection)
+{
+    std::ifstream file(std::filesystem::path(MORVANE_SOURCE_CONTENT_DIR).parent_path() / "tools/devserver/seed/images/promo-city.png", std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(file), {});
+    ASSERT_FALSE(png.empty());
+    LocalServer server;
+    server.Routes().Get("/picture.png", [&png](const httplib::Request&, httplib::Response& response) { response.set_content(png, "image/png"); });
+    const std::string base = server.Start();
+    auto client = Client("http://127.0.0.1:9/", "secret-token");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Wait(client->DownloadImage(base + "/picture.png"))) << "picture " << i;
+    std::set<int> connections;
+    for (const auto& request : server.Requests()) {
+        connections.insert(request.remote_port);
+        EXPECT_FALSE(request.has_header("Authorization")) << "no identity goes to the pictures' host";
+    }
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(connections.size(), 1u);
 }
 
 TEST_F(RemoteDataProviderTest, APictureThatIsNoPictureIsNullWithTheDownloadError)

@@ -152,6 +152,7 @@ protected:
         platform::SceneObject& panels = Object("Panels");
         platform::SceneObject& endRoot = Object("EndLevelPanel", &panels, false);
         background = &Add<platform::Image>("Background", {0, 0, 1920, 1080}, &endRoot);
+        title = &Add<platform::TextLabel>("Title", {700, 100, 500, 80}, &endRoot);
         runCoins = &Add<platform::TextLabel>("RunCoins", {700, 200, 500, 80}, &endRoot);
         levelCoins = &Add<platform::TextLabel>("LevelCoins", {700, 300, 500, 80}, &endRoot);
         attempts = &Add<platform::TextLabel>("Attempts", {700, 400, 500, 80}, &endRoot);
@@ -163,6 +164,7 @@ protected:
         next = &Add<platform::Button>("Next", {800, 800, 300, 120}, &endRoot);
         menu = &Add<platform::Button>("Menu", {1200, 800, 300, 120}, &endRoot);
         endPanel = &endRoot.AddComponent<Main::UI::EndLevelPanel>(Main::UI::EndLevelPanel::Parts{.Background = background,
+            .Title = title, .WinTitle = "Passed", .LossTitle = "Not passed",
             .CoinsCollected = runCoins, .CoinsCollectedOnLevel = levelCoins, .AttemptsCount = attempts, .TargetSlider = &bar, .SliderFillTime = 1});
 
         platform::SceneObject& endingRoot = Object("EndingPanel", &panels, false);
@@ -175,7 +177,7 @@ protected:
         hub = &Object("PanelsHub", &panels).AddComponent<Panels::MainScenePanelsHub>(Panels::MainScenePanelsHub::Parts{
             .EndLevelPanel = endPanel, .InfoPanel = &BuildInfoPanel(1), .PausePanel = pause, .EndingPanel = ending});
         loading = &Object("LoadingScreen", nullptr, false);
-        Object("Opener").AddComponent<Main::UI::EndLevelPanelOpener>(Main::UI::EndLevelPanelOpener::Parts{.PanelsHub = hub, .EndLevelPanelOpenDelay = 2});
+        Object("Opener").AddComponent<Main::UI::EndLevelPanelOpener>(Main::UI::EndLevelPanelOpener::Parts{.PanelsHub = hub, .EndLevelPanel = endPanel, .EndLevelPanelOpenDelay = 2});
         Object("MainSceneButtons").AddComponent<Main::UI::MainSceneButtons>(Main::UI::MainSceneButtons::Parts{
             .LoadingScreen = loading,
             .MainScenePanelsHub = hub,
@@ -201,6 +203,7 @@ protected:
     TempFolder saves;
 
     platform::Image* background = nullptr;
+    platform::TextLabel* title = nullptr;
     platform::TextLabel* runCoins = nullptr;
     platform::TextLabel* levelCoins = nullptr;
     platform::TextLabel* attempts = nullptr;
@@ -218,8 +221,9 @@ protected:
     platform::SceneObject* loading = nullptr;
 };
 
-// The screen opens two seconds after the end, shows what the end wrote, and the buttons follow
-// the lives and the passes the end left.
+// The screen opens two seconds after the end, says whether the level was passed, shows what the
+// end wrote (a win's coins counted up from 0), and the buttons follow the lives and the passes
+// the end left.
 TEST_F(EndLevelScreenTest, TheScreenAndItsButtonsFollowWhatTheLevelsEndLeft)
 {
     const struct {
@@ -254,7 +258,8 @@ TEST_F(EndLevelScreenTest, TheScreenAndItsButtonsFollowWhatTheLevelsEndLeft)
         EXPECT_FALSE(Shown(*endPanel));
         Seconds(0.2);
         ASSERT_TRUE(Shown(*endPanel));
-        EXPECT_EQ(runCoins->Text(), "+" + std::to_string(c.runCoins));
+        EXPECT_EQ(title->Text(), c.win ? "Passed" : "Not passed");
+        EXPECT_EQ(runCoins->Text(), "+" + std::to_string(c.win ? 0 : c.runCoins));
         EXPECT_EQ(levelCoins->Text(), c.levelCoins);
         EXPECT_EQ(attempts->Text(), c.attempts);
         EXPECT_EQ(restart->Interactable(), c.restartPressable);
@@ -267,7 +272,16 @@ TEST_F(EndLevelScreenTest, TheScreenAndItsButtonsFollowWhatTheLevelsEndLeft)
         // The bar fills from empty to the stage's share in a second, its marker at the pass share.
         EXPECT_LT(mainFill->Value(), c.barShare);
         EXPECT_FLOAT_EQ(targetFill->Value(), 0.8f);
-        Seconds(1.1);
+        if (c.win) {
+            Seconds(0.5);
+            const int halfway = std::stoi(runCoins->Text().substr(1));
+            EXPECT_GT(halfway, 0);
+            EXPECT_LT(halfway, c.runCoins);
+            Seconds(0.6);
+        } else {
+            Seconds(1.1);
+        }
+        EXPECT_EQ(runCoins->Text(), "+" + std::to_string(c.runCoins));
         EXPECT_FLOAT_EQ(mainFill->Value(), c.barShare);
         EXPECT_FLOAT_EQ(targetFill->Value(), 0.8f);
         EXPECT_EQ(scenes->requests.size(), 0u);
@@ -302,6 +316,7 @@ TEST_F(EndLevelScreenTest, TheEndingPanelFollowsTheLastLevelOfTheGameOnlyWhenItC
         {"the stage rewarded before", MakeArray<std::string>({"s2"}), false, true, false},
         {"the level left before its end", nullptr, true, false, false},
     };
+    // (Leaving after the end, during the delay, is the test below.)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Container().Clear();
@@ -323,6 +338,23 @@ TEST_F(EndLevelScreenTest, TheEndingPanelFollowsTheLastLevelOfTheGameOnlyWhenItC
         Seconds(2.5);
         EXPECT_FALSE(Shown(*ending)) << "a level ends once";
     }
+}
+
+// A win, then the scene switch of "В меню" from the pause panel within the delay: the switch
+// takes the level's services away first, and the screen no longer opens (under the loading
+// screen) nor looks for them.
+TEST_F(EndLevelScreenTest, TheScreenDoesNotOpenOnceItsSceneIsBeingLeft)
+{
+    platform::LogCapture log;
+    Play("l1", "s1", 3, {});
+    endLevel->WinLevel();
+    Seconds(1);
+    Container().Unregister<Main::Services::IEndLevelService>();
+    Container().Unregister<Infrastructure::ICoroutineRunner>();
+    Seconds(1.5);
+    EXPECT_FALSE(Shown(*endPanel));
+    EXPECT_FALSE(Shown(*ending));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 TEST_F(EndLevelScreenTest, AStageWithoutCoinsLeavesTheBarEmpty)

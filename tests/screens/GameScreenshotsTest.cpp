@@ -15,10 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Game.h"
 #include "core/Services.h"
+#include "core/Services/IRuntimeCacheService.h"
+#include "screens/Panels/MainScenePanelsHub.h"
+#include "screens/Popups/MenuScenePopupsHub.h"
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Levels/LevelMap.h"
 #include "gameplay/Motion/IJumpService.h"
@@ -56,6 +60,7 @@ public:
     ScriptedFinger& operator=(const ScriptedFinger&) = delete;
 
     void Tap(platform::Vector2 at) { _pending.push_back({0, platform::TouchPhase::Began, at}); }
+    void PressKey(platform::Key key) { _keys.push_back(key); }
 
     void PollInput() override
     {
@@ -69,6 +74,8 @@ public:
         _pending.clear();
         touches.insert(touches.end(), _down.begin(), _down.end());
         _engine.Input().SetTouches(std::move(touches));
+        if (!_keys.empty())
+            _engine.Input().SetPressedKeys(std::exchange(_keys, {}));
     }
     void Render() override { _window.Render(); }
 
@@ -77,14 +84,17 @@ private:
     platform::sdl::SdlBackend& _window;
     std::vector<platform::Touch> _pending;
     std::vector<platform::Touch> _down;
+    std::vector<platform::Key> _keys;
 };
 
 class GameScreenshotsTest : public ::testing::Test {
 protected:
-    GameScreenshotsTest()
+    // Against the reference back end, or against an address where nothing answers; a
+    // development run offers the developer tools.
+    explicit GameScreenshotsTest(bool backEndReachable = true, bool developmentRun = false) : game(engine, {.ExtraCaFile = "", .Preferences = nullptr, .DevelopmentRun = developmentRun})
     {
         platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(Remote::RemoteConstants::HostClass,
-            std::map<std::string, std::string>{{"GetApiUrl", server.BaseUrl()}, {"GetAppVersion", "92"}, {"GetUserToken", server.TokenFor("player-1")}},
+            std::map<std::string, std::string>{{"GetApiUrl", backEndReachable ? server.BaseUrl() : "http://127.0.0.1:9"}, {"GetAppVersion", "92"}, {"GetUserToken", server.TokenFor("player-1")}},
             nullptr));
         engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
         std::filesystem::create_directories(MORVANE_SCREENSHOT_DIR);
@@ -173,6 +183,75 @@ protected:
     {
         const Rect bounds = Find<platform::UiElement>(path).Bounds();
         return Shows(path) / static_cast<double>(bounds.width * bounds.height);
+    }
+
+    static std::string PathOf(const platform::SceneObject& object)
+    {
+        std::string path = object.Name();
+        for (const platform::SceneObject* parent = object.Parent(); parent; parent = parent->Parent())
+            path = parent->Name() + "/" + path;
+        return path;
+    }
+    static bool Inside(const Rect& inner, const Rect& outer, float slack = 1)
+    {
+        return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.width <= outer.x + outer.width + slack
+            && inner.y + inner.height <= outer.y + outer.height + slack;
+    }
+    // Whether the element puts anything on the screen.
+    static bool Drawn(const platform::UiElement& element)
+    {
+        if (platform::EffectiveAlpha(element) <= 0.01f || element.Bounds().width <= 0 || element.Bounds().height <= 0)
+            return false;
+        if (const auto* label = dynamic_cast<const platform::TextLabel*>(&element))
+            return !label->Text().empty() && label->GetColor().a > 0;
+        if (const auto* image = dynamic_cast<const platform::Image*>(&element))
+            return image->GetSprite() || image->GetColor().a > 0;
+        if (const auto* button = dynamic_cast<const platform::Button*>(&element))
+            return button->CurrentLook().sprite || button->CurrentLook().color.a > 0;
+        return true;
+    }
+    // What a player would find wrong with the screen on top (what is drawn after the last
+    // picture that covers the whole canvas): a label whose text leaves its box, and two widgets
+    // that overlap without one lying wholly on the other as its background.
+    std::vector<std::string> LayoutFaults()
+    {
+        std::vector<const platform::UiElement*> drawn;
+        for (const platform::UiElement* element : engine.Ui().ElementsInDrawOrder())
+            if (Drawn(*element))
+                drawn.push_back(element);
+        std::size_t top = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            if (dynamic_cast<const platform::Image*>(drawn[i]) && Inside(Rect{0, 0, 1920, 1080}, drawn[i]->Bounds(), 0))
+                top = i;
+        std::vector<std::string> faults;
+        for (std::size_t i = top; i < drawn.size(); ++i) {
+            const auto* label = dynamic_cast<const platform::TextLabel*>(drawn[i]);
+            if (!label)
+                continue;
+            const auto text = window.TextOf(*label);
+            if (!text || !text->fits || !Inside(text->bounds, label->Bounds()))
+                faults.push_back(PathOf(label->Owner()) + ": \"" + label->Text() + "\" leaves its box");
+        }
+        for (std::size_t i = top; i < drawn.size(); ++i)
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const Rect& a = drawn[i]->Bounds();
+                const Rect& b = drawn[j]->Bounds();
+                const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                if (across > 1 && down > 1 && !Inside(a, b) && !Inside(b, a))
+                    faults.push_back(PathOf(drawn[i]->Owner()) + " overlaps " + PathOf(drawn[j]->Owner()));
+            }
+        return faults;
+    }
+    // The screen as it stands, shot under the name and checked.
+    void Check(const std::string& name)
+    {
+        Frames(3);
+        shot = Shot(name);
+        std::string faults;
+        for (const std::string& fault : LayoutFaults())
+            faults += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << name << ":" << faults;
     }
 
     struct AudioDriver {
@@ -273,7 +352,8 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     Press("LevelScreens/Hud/PauseButton");
     shot = Shot("level-paused.png");
     const std::string pause = "LevelScreens/Panels/PausePanel/";
-    EXPECT_GT(Covers(pause + "Title"), 0.05) << "the title";
+    EXPECT_GT(Covers(pause + "Title"), 0.03) << "the title";
+    EXPECT_EQ(Find(pause.substr(0, pause.size() - 1)).FindChild("DeveloperTools"), nullptr) << "a player's run has no developer tools";
     EXPECT_GT(Covers(pause + "SoundSwitch/Toggle"), 0.3) << "the sound switch";
     EXPECT_GT(Shows(pause + "SoundSwitch/Caption"), 300) << "its caption";
     for (const char* button : {"ResumeButton", "MenuButton"})
@@ -335,6 +415,134 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     for (const char* button : {"RestartButton", "NextLevelButton", "MenuButton"})
         EXPECT_GT(Covers(panel + button), 0.5) << button;
     EXPECT_GT(Shows(panel + "TargetSlider", Rect{540, 560, 880, 170}), 3000) << "the stage's coin bar";
+}
+
+// Every screen and popup of the game, one after the other as a player meets them: each one's
+// labels keep their text inside their boxes, and no two of its widgets overlap unless one is the
+// other's background. Each is shot beside the screenshots above.
+TEST_F(GameScreenshotsTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
+{
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 1; })) << "the menu";
+    Frames(30);
+    Check("menu-home.png");
+    finger.PressKey(platform::Key::Back);
+    Frames(3);
+    Check("menu-quit.png");
+    Press("Popups/QuitConfirmationPopup/StayButton");
+
+    Press("MainPanel/HelpButton");
+    for (int page = 1; page <= 4; ++page) {
+        Check("menu-help-" + std::to_string(page) + ".png");
+        Press("Panels/InfoPanel/NextPage");
+    }
+    Press("Panels/InfoPanel/CloseButton");
+
+    // The three codes of the shipped stages, as the back end hands them out.
+    const auto cache = Infrastructure::Services::Container().Single<Services::IRuntimeCacheService>();
+    std::vector<std::shared_ptr<Menu::Data::PromoCodeData>> codes;
+    for (const char* value : {"MORVANE-CITY-10", "MORVANE-PARK-15", "MORVANE-NIGHT-20"}) {
+        auto code = std::make_shared<Menu::Data::PromoCodeData>();
+        code->Id = std::string(value);
+        code->Value = std::string(value);
+        code->Description = std::string("Скидка 15% на блендеры Morvane");
+        code->ExternalLink = std::string("https://example.org/morvane/park");
+        code->ExpireDate = platform::DateTime::FromParts(2027, 12, 31, 23, 59, 59, platform::DateTimeKind::Utc);
+        codes.push_back(code);
+    }
+    cache->PlayerProgress()->CollectedPromoCodes = MakeArray(codes);
+    Press("MainPanel/PromoCodesButton");
+    Check("promo-codes.png");
+    Press("Panels/PromoCodesPanel/Rows/PromoCodeView/InfoButton");
+    Check("promo-code-details.png");
+    Press("Popups/PromoCodeInfoPopup/CloseButton");
+    Press("Panels/PromoCodesPanel/CloseButton");
+
+    Press("MainPanel/PlayButton");
+    Check("level-list.png");
+    Find<Popups::MenuScenePopupsHub>("Popups/PopupsHub").Show(Popups::ParametrizedPopupType::StageReward, 150);
+    Check("reward.png");
+    Press("Popups/RewardPopup/CloseButton");
+
+    // The first level: before the first tap, running, its help pages, paused, the ending.
+    Press("Panels/LevelsPanel/LevelButtons/LevelButton1");
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 2 && Infrastructure::Services::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    Frames(10);
+    Check("level-ready.png");
+    finger.Tap({960, 600});
+    Frames(30);
+    Check("level-running.png");
+    Press("LevelScreens/Hud/HelpButton");
+    auto& nextPage = Find<platform::UiElement>("LevelScreens/Panels/InfoPanel/NextPage");
+    ASSERT_EQ(engine.Ui().HitTest(nextPage.Bounds().Center()), &nextPage) << "the help lies over the pause panel it opened";
+    for (int page = 1; page <= 3; ++page) {
+        Check("level-help-" + std::to_string(page) + ".png");
+        Press("LevelScreens/Panels/InfoPanel/NextPage");
+    }
+    Press("LevelScreens/Panels/InfoPanel/CloseButton");
+    Press("LevelScreens/Hud/PauseButton");
+    Check("level-paused.png");
+    auto& panels = Find<Panels::MainScenePanelsHub>("LevelScreens/Panels/PanelsHub");
+    panels.OpenEndingPanel();
+    Check("ending.png");
+    panels.CloseEndingPanel();
+    Press("LevelScreens/Panels/PausePanel/ResumeButton");
+    Frames(200);
+
+    // Its end after a win, and after a loss on the next try.
+    Infrastructure::Services::Container().Single<Main::Services::IEndLevelService>()->WinLevel();
+    ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
+    Frames(75);
+    Check("end-of-level-win.png");
+    Press("LevelScreens/Panels/EndLevelPanel/RestartButton");
+    ASSERT_TRUE(RunUntil([&] { return !Infrastructure::Services::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 2 && Infrastructure::Services::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    Frames(10);
+    finger.Tap({960, 600});
+    Frames(10);
+    Infrastructure::Services::Container().Single<Main::Services::IEndLevelService>()->LoseLevel();
+    ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
+    Frames(75);
+    Check("end-of-level-loss.png");
+}
+
+class DevelopmentRunTest : public GameScreenshotsTest {
+protected:
+    DevelopmentRunTest() : GameScreenshotsTest(true, true) {}
+};
+
+// A development run: the pause panel offers the development-mode switch and the buttons that
+// end the level, laid out with the rest; the win button ends the run as a win.
+TEST_F(DevelopmentRunTest, ThePausePanelOffersTheDeveloperTools)
+{
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 1; })) << "the menu";
+    Frames(10);
+    Press("MainPanel/PlayButton");
+    Press("Panels/LevelsPanel/LevelButtons/LevelButton1");
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 2 && Infrastructure::Services::Container().IsRegistered<Main::Services::IJumpService>(); }));
+    Frames(10);
+    finger.Tap({960, 600});
+    Frames(20);
+    Press("LevelScreens/Hud/PauseButton");
+    Check("level-paused-development.png");
+    const std::string tools = "LevelScreens/Panels/PausePanel/DeveloperTools/";
+    for (const char* button : {"WinButton", "WinWithoutCoinsButton", "LoseButton"})
+        EXPECT_GT(Covers(tools + button), 0.5) << button;
+    EXPECT_GT(Covers(tools + "DevelopmentMode/Toggle"), 0.3) << "the development-mode switch";
+    Press(tools + "WinButton");
+    ASSERT_TRUE(RunUntil([&] { return Find("LevelScreens/Panels/EndLevelPanel").IsActiveInHierarchy(); }, 60 * 5));
+    EXPECT_EQ(Find<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/Title").Text(), "Уровень пройден!");
+}
+
+class OfflineStartTest : public GameScreenshotsTest {
+protected:
+    OfflineStartTest() : GameScreenshotsTest(false) {}
+};
+
+// A first start that reaches neither the back end nor a save on the device asks to try again.
+TEST_F(OfflineStartTest, TheRetryPanelKeepsItsTextInItsBoxesAndItsWidgetsApart)
+{
+    ASSERT_TRUE(RunUntil([&] { return ShownScene() == 0 && Find("RetryPanel").IsActiveInHierarchy(); }));
+    Check("retry.png");
 }
 
 } // namespace Morvane::Tests

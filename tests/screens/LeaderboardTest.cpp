@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "screens/Menu/LeaderboardPlaceIcon.h"
 #include "screens/Menu/LeaderboardService.h"
 #include "screens/Menu/PlayerLeaderboardView.h"
+#include "support/RecordingRemoteDataProvider.h"
 #include "tests/screens/ScreenLayouts.h"
 
 using namespace Source::Scripts::Menu;
@@ -30,8 +32,11 @@ platform::Template RowTemplate()
                 auto& image = row.CreateChild("Badge").AddComponent<platform::Image>();
                 auto& place = label("Place");
                 auto& icon = row.AddComponent<LeaderboardPlaceIcon>(LeaderboardPlaceIcon::Parts{.Image = &image, .AlternativeText = &place, .PlaceSprites = Badges(3)});
-                row.AddComponent<PlayerLeaderboardView>(PlayerLeaderboardView::Parts{
-                    .LeaderboardPlaceIcon = &icon, .NickNameText = &label("NickName"), .CoinsText = &label("Coins"), .EnergyText = &label("Energy")});
+                row.AddComponent<PlayerLeaderboardView>(PlayerLeaderboardView::Parts{.LeaderboardPlaceIcon = &icon,
+                    .NickNameText = &label("NickName"),
+                    .CoinsText = &label("Coins"),
+                    .EnergyText = &label("Energy"),
+                    .Highlight = &row.CreateChild("Highlight")});
             }};
 }
 
@@ -45,30 +50,69 @@ class LeaderboardTest : public Morvane::Tests::ScreenLayouts {
 
 } // namespace
 
-TEST(LeaderboardServiceTest, ACountGivesThatManyRowsAndANegativeOneTheDefaultBoard)
+// The back end's standings become the board's rows, the player's own highlighted wherever it
+// stands; a back end with no leaderboard (or none reached) leaves the player's own row alone,
+// made of the run's progress and without a place.
+TEST_F(LeaderboardTest, TheBackEndsStandingsFillTheBoardAndWithoutThemThePlayersOwnRowStandsAlone)
 {
-    LeaderboardService service;
-    const auto three = service.Load(3);
-    ASSERT_EQ(three.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(three[i].Place, i + 1);
-        EXPECT_EQ(three[i].NickName, LeaderboardService::CountedNickName);
-        EXPECT_EQ(three[i].Score, 1337);
-        EXPECT_EQ(three[i].Coins, 999);
-        EXPECT_EQ(three[i].Energy, 999);
+    using Source::Scripts::Remote::Data::LeaderboardEntryResponse;
+    using Source::Scripts::Remote::Data::LeaderboardResponse;
+    auto entry = [](std::int32_t place, const char* name, std::int32_t coins) {
+        auto standing = std::make_shared<LeaderboardEntryResponse>();
+        standing->Place = place;
+        standing->Name = std::string(name);
+        standing->Levels = place <= 3 ? 7 - place : 1;
+        standing->Coins = coins;
+        standing->Lives = 3;
+        return standing;
+    };
+    auto answer = [&](std::shared_ptr<LeaderboardEntryResponse> you) {
+        auto board = std::make_shared<LeaderboardResponse>();
+        board->Top = Source::Scripts::MakeArray(std::vector{entry(1, "Аня", 900), entry(2, "Борис", 700), entry(3, "Вера", 400)});
+        board->You = std::move(you);
+        return board;
+    };
+    RegisterRuntimeCache();
+    progress->WithBalance(120)->WithLives(2);
+    const struct {
+        const char* name;
+        std::shared_ptr<LeaderboardResponse> answer;
+        std::vector<std::string> top;
+        std::vector<bool> highlighted;
+        PlayerLeaderboardData own;
+    } cases[] = {
+        {"the player among the top", answer(entry(2, "Борис", 700)), {"Аня", "Вы", "Вера"}, {false, true, false},
+            {.Place = 2, .NickName = "Вы", .Score = 5, .Coins = 700, .Energy = 3, .IsCurrentPlayer = true}},
+        {"the player further down", answer(entry(3480, "Игрок", 10)), {"Аня", "Борис", "Вера"}, {false, false, false},
+            {.Place = 3480, .NickName = "Вы", .Score = 1, .Coins = 10, .Energy = 3, .IsCurrentPlayer = true}},
+        {"no leaderboard on the back end", nullptr, {}, {},
+            {.Place = 0, .NickName = "Вы", .Score = 0, .Coins = 120, .Energy = 2, .IsCurrentPlayer = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto remote = std::make_shared<Morvane::Tests::RecordingRemoteDataProvider>();
+        remote->leaderboard = c.answer;
+        Container().Unregister<Source::Scripts::Remote::IRemoteDataProvider>();
+        Container().RegisterSingle<Source::Scripts::Remote::IRemoteDataProvider>(remote);
+        auto task = LeaderboardService().LoadStandings();
+        Frames(1);
+        ASSERT_TRUE(task.IsCompleted());
+        const auto standings = task.Result();
+        std::vector<std::string> names;
+        std::vector<bool> highlighted;
+        for (const auto& row : standings->Top) {
+            names.push_back(row.NickName);
+            highlighted.push_back(row.IsCurrentPlayer);
+        }
+        EXPECT_EQ(names, c.top);
+        EXPECT_EQ(highlighted, c.highlighted);
+        EXPECT_EQ(standings->Own.Place, c.own.Place);
+        EXPECT_EQ(standings->Own.NickName, c.own.NickName);
+        EXPECT_EQ(standings->Own.Score, c.own.Score);
+        EXPECT_EQ(standings->Own.Coins, c.own.Coins);
+        EXPECT_EQ(standings->Own.Energy, c.own.Energy);
+        EXPECT_TRUE(standings->Own.IsCurrentPlayer);
     }
-    EXPECT_TRUE(service.Load(0).empty());
-
-    const auto board = service.Load(-1);
-    ASSERT_EQ(board.size(), 10u);
-    EXPECT_EQ(board.back().Place, 10);
-    for (const auto& row : board) {
-        EXPECT_EQ(row.NickName, LeaderboardService::DefaultNickName);
-        EXPECT_EQ(row.Score, 3866);
-        EXPECT_EQ(row.Coins, 50);
-        EXPECT_EQ(row.Energy, 4);
-    }
-    EXPECT_NE(std::string(LeaderboardService::CountedNickName), LeaderboardService::DefaultNickName);
 }
 
 TEST_F(LeaderboardTest, PlacesWithABadgeShowItAndTheOthersTheirNumber)
@@ -88,35 +132,55 @@ TEST_F(LeaderboardTest, PlacesWithABadgeShowItAndTheOthersTheirNumber)
         icon.ShowByPlace(place);
         EXPECT_FALSE(image.Owner().IsActiveSelf()) << place;
         EXPECT_TRUE(text.Owner().IsActiveSelf());
-        EXPECT_EQ(text.Text(), std::to_string(place));
+        EXPECT_EQ(text.Text(), place >= 1 ? std::to_string(place) : "—") << "no place known";
     }
 }
 
-TEST_F(LeaderboardTest, ThePanelFillsTheDefaultBoardOnceBeforeItsFirstFrame)
+// Standings that come once the back end answers: the top rows, the player's own under them.
+class FixedStandings final : public ILeaderboardService {
+public:
+    platform::TaskCompletionSource<std::shared_ptr<LeaderboardStandings>> answer;
+    platform::Task<std::shared_ptr<LeaderboardStandings>> LoadStandings() override { return answer.GetTask(); }
+};
+
+TEST_F(LeaderboardTest, ThePanelFillsItsRowsOnceWhenTheStandingsComeAndHighlightsThePlayer)
 {
-    Container().RegisterSingle<ILeaderboardService>(std::make_shared<LeaderboardService>());
+    auto service = std::make_shared<FixedStandings>();
+    Container().RegisterSingle<ILeaderboardService>(service);
     platform::SceneObject& root = Object("LeaderboardPanel");
     platform::SceneObject& rows = Object("Rows", &root);
     platform::SceneObject& own = engine.Instantiate(RowTemplate(), &root);
+    own.SetActive(false);
     auto& panel = root.AddComponent<LeaderboardPanel>(LeaderboardPanel::Parts{
         .CurrentPlayerLeaderboardView = own.GetComponent<PlayerLeaderboardView>(), .RowTemplate = RowTemplate(), .Container = &rows});
-    EXPECT_TRUE(panel.PlayerLeaderboardViews().empty());
+    Frames(1);
+    EXPECT_TRUE(panel.PlayerLeaderboardViews().empty()) << "nothing until the back end answers";
+    EXPECT_FALSE(own.IsActiveSelf());
+
+    auto standings = std::make_shared<LeaderboardStandings>();
+    for (std::int32_t place = 1; place <= 4; ++place)
+        standings->Top.push_back({.Place = place, .NickName = "Игрок " + std::to_string(place), .Score = 10 - place, .Coins = 1000 - place,
+            .Energy = 3, .IsCurrentPlayer = place == 4});
+    standings->Own = standings->Top.back();
+    service->answer.SetResult(standings);
     Frames(1);
 
     const auto views = panel.PlayerLeaderboardViews();
-    ASSERT_EQ(views.size(), 10u);
-    EXPECT_EQ(rows.Children().size(), 10u);
-    EXPECT_EQ(Text(*views[0], "NickName"), std::string(LeaderboardService::DefaultNickName) + " (3866)");
-    EXPECT_EQ(Text(*views[0], "Coins"), "50");
-    EXPECT_EQ(Text(*views[0], "Energy"), "4");
+    ASSERT_EQ(views.size(), 4u);
+    EXPECT_EQ(Text(*views[0], "NickName"), "Игрок 1 (9)");
+    EXPECT_EQ(Text(*views[0], "Coins"), "999");
+    EXPECT_EQ(Text(*views[0], "Energy"), "3");
     EXPECT_TRUE(views[2]->Owner().FindChild("Badge")->IsActiveSelf());
     EXPECT_FALSE(views[3]->Owner().FindChild("Badge")->IsActiveSelf());
-    EXPECT_EQ(Text(*views[9], "Place"), "10");
-    EXPECT_EQ(Text(*own.GetComponent<PlayerLeaderboardView>(), "NickName"), "") << "the player's own row is not filled yet";
+    EXPECT_EQ(Text(*views[3], "Place"), "4");
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_EQ(views[i]->Owner().FindChild("Highlight")->IsActiveSelf(), i == 3) << "row " << i;
+    EXPECT_TRUE(own.IsActiveSelf());
+    EXPECT_EQ(Text(*own.GetComponent<PlayerLeaderboardView>(), "NickName"), "Игрок 4 (6)");
 
     panel.Close();
     panel.Open();
     Frames(1);
     EXPECT_EQ(panel.PlayerLeaderboardViews(), views) << "later openings show the same rows";
-    EXPECT_EQ(rows.Children().size(), 10u);
+    EXPECT_EQ(rows.Children().size(), 4u);
 }

@@ -370,6 +370,34 @@ TEST_F(LevelSelectionTest, TheHintShowsItsPopupOnlyWhileAFingerRestsOnItAndACode
     EXPECT_FALSE(background->IsActiveSelf());
 }
 
+// Stages of three, four and two levels on four buttons: a stage shows as many as it has, and the
+// rest neither show nor keep another stage's levels.
+TEST_F(LevelSelectionTest, ButtonsPastAStagesLevelsAreHidden)
+{
+    Progress("b4");
+    BuildLevelList();
+    const struct {
+        const char* stage;
+        std::vector<bool> shown;
+    } stages[] = {
+        {"stage-a", {true, true, true, false}},
+        {"stage-b", {true, true, true, true}},
+        {"stage-c", {true, true, false, false}},
+        {"stage-b", {true, true, true, true}},
+    };
+    bool forward = true;
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.stage);
+        std::vector<bool> shown;
+        for (const LevelButton* button : levelButtons)
+            shown.push_back(button->Owner().IsActiveInHierarchy());
+        EXPECT_EQ(shown, stage.shown);
+        if (std::string(stage.stage) == "stage-c")
+            forward = false;
+        Tap(forward ? *next : *previous);
+    }
+}
+
 TEST_F(LevelSelectionTest, APickedLevelIsLoadedOnlyWithALifeLeftAndOnlyAnOpenOneCanBePicked)
 {
     Progress("a2");
@@ -380,15 +408,18 @@ TEST_F(LevelSelectionTest, APickedLevelIsLoadedOnlyWithALifeLeftAndOnlyAnOpenOne
     auto& runner = runnerObject.AddComponent<SceneRunner>();
     platform::SceneObject& loading = Object("LoadingScreen", nullptr, false);
     auto loader = std::make_shared<Menu::LevelLoadService>(health, runtimeCache, scenes, *list,
-        std::static_pointer_cast<Infrastructure::ICoroutineRunner>(std::static_pointer_cast<SceneRunner>(runner.shared_from_this())), loading.GetHandle());
+        std::static_pointer_cast<Infrastructure::ICoroutineRunner>(std::static_pointer_cast<SceneRunner>(runner.shared_from_this())), loading.GetHandle(),
+        popupsHub->Owner().GetComponentHandle<Popups::MenuScenePopupsHub>());
 
     Tap(*levelButtons[2]->Owner().GetComponent<platform::Button>());
     EXPECT_TRUE(scenes->requests.empty()) << "a locked level cannot be pressed";
 
     ASSERT_TRUE(health->TrySpend(3));
     Tap(*levelButtons[1]->Owner().GetComponent<platform::Button>());
-    EXPECT_TRUE(scenes->requests.empty()) << "without a life the pick is ignored";
+    EXPECT_TRUE(scenes->requests.empty()) << "without a life no level loads";
     EXPECT_EQ(runtimeCache->MainSceneData(), nullptr);
+    EXPECT_TRUE(Shown(*noLivesPopup)) << "and the player is told so";
+    popupsHub->HideAll();
 
     health->Add(1);
     Tap(*levelButtons[1]->Owner().GetComponent<platform::Button>());

@@ -145,6 +145,24 @@ TEST_F(LevelPanelsTest, HelpOpensOverThePausePanelAndClosesAlone)
     EXPECT_EQ(hub->OpenedPanels(), std::vector<IPanel*>{pausePanel});
 }
 
+// The level's own "?": the run pauses first and the help opens over the pause panel, so no
+// attempt is lost while the player reads; when the level cannot pause, nothing opens.
+TEST_F(LevelPanelsTest, TheLevelsHelpPausesTheRunBeforeItOpens)
+{
+    pauseService->LockPausing();
+    hub->OpenHelpPaused();
+    EXPECT_FALSE(Shown(*infoPanel));
+    EXPECT_TRUE(pauseService->calls.empty());
+
+    pauseService->UnLockPausing();
+    hub->OpenHelpPaused();
+    EXPECT_EQ(pauseService->calls, std::vector<std::string>{"Pause"});
+    EXPECT_EQ(hub->OpenedPanels(), (std::vector<IPanel*>{pausePanel, infoPanel}));
+    hub->CloseInfoPanel();
+    EXPECT_TRUE(Shown(*pausePanel)) << "closing the help leaves the run paused";
+    EXPECT_EQ(pauseService->calls, std::vector<std::string>{"Pause"});
+}
+
 TEST_F(LevelPanelsTest, APanelOpenedTwiceKeepsOneRecordAfterOneClose)
 {
     hub->OpenInfoPanel();

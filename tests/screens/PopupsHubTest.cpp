@@ -147,7 +147,7 @@ TEST_F(MenuPopupsTest, ATypeTheHubDoesNotListIsRefused)
             EXPECT_EQ(error.what(), message);
         }
     };
-    expectRefused([&] { popupsHub->Show(static_cast<SimplePopupType>(2)); }, "Popup of type '2' was not presented");
+    expectRefused([&] { popupsHub->Show(static_cast<SimplePopupType>(7)); }, "Popup of type '7' was not presented");
     expectRefused([&] { popupsHub->Hide(static_cast<SimplePopupType>(-3)); }, "Popup of type '-3' was not presented");
     expectRefused([&] { popupsHub->Show(static_cast<ParametrizedPopupType>(2), std::int32_t{1}); }, "Popup of type '2' was not presented");
     expectRefused([&] { popupsHub->Hide(static_cast<ParametrizedPopupType>(9)); }, "Popup of type '9' was not presented");
@@ -158,10 +158,11 @@ TEST_F(LevelPopupsTest, TheLevelHasOnlyThePromoCodePopupAndAsksForNothingElseQui
 {
     hub->Show(SimplePopupType::AvailablePromoCodeInfo);
     hub->Show(SimplePopupType::QuitConfirmation);
+    hub->Show(SimplePopupType::NoLives);
     hub->Show(ParametrizedPopupType::StageReward, std::int32_t{250});
     EXPECT_TRUE(hub->ActivePopups().empty());
     EXPECT_FALSE(background->IsActiveSelf());
-    EXPECT_THROW(hub->Show(static_cast<SimplePopupType>(2)), std::invalid_argument);
+    EXPECT_THROW(hub->Show(static_cast<SimplePopupType>(7)), std::invalid_argument);
     EXPECT_THROW(hub->Hide(static_cast<ParametrizedPopupType>(5)), std::invalid_argument);
 }
 

@@ -138,6 +138,7 @@ protected:
         hintPopup = &Object("AvailablePromoCodeInfoPopup", nullptr, false).AddComponent<Source::Scripts::Popups::AvailablePromoCodeInfoPopup>();
         rewardPopup = &Object("RewardPopup", nullptr, false).AddComponent<AmountPopup>();
         quitPopup = &Object("QuitConfirmationPopup", nullptr, false).AddComponent<Source::Scripts::Popups::QuitConfirmationPopup>();
+        noLivesPopup = &Object("NoLivesPopup", nullptr, false).AddComponent<Source::Scripts::Popups::NoLivesPopup>();
         closeButton = &Add<platform::Button>("PopupClose", {1500, 150, 100, 100});
         otherCloseButton = &Add<platform::Button>("PopupCloseOutside", {0, 0, 100, 100});
         popupsHub = &Object("PopupsHub").AddComponent<Source::Scripts::Popups::MenuScenePopupsHub>(Source::Scripts::Popups::MenuScenePopupsHub::Parts{
@@ -146,6 +147,7 @@ protected:
             .AvailablePromoCodeInfoPopup = hintPopup,
             .RewardPopup = rewardPopup,
             .QuitConfirmationPopup = quitPopup,
+            .NoLivesPopup = noLivesPopup,
             .PopupCloseButtons = {closeButton, otherCloseButton},
         });
 
@@ -181,6 +183,7 @@ protected:
     PromoCodePopupParts promoPopup;
     Source::Scripts::Popups::AvailablePromoCodeInfoPopup* hintPopup = nullptr;
     Source::Scripts::Popups::QuitConfirmationPopup* quitPopup = nullptr;
+    Source::Scripts::Popups::NoLivesPopup* noLivesPopup = nullptr;
     AmountPopup* rewardPopup = nullptr;
     platform::Button* closeButton = nullptr;
     platform::Button* otherCloseButton = nullptr;

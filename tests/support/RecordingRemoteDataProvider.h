@@ -9,12 +9,15 @@
 namespace Morvane::Tests {
 
 // A back end that keeps the reports it was sent (stages completed, promo codes collected) and
-// answers every read with nothing and every update with the answer it is given.
+// answers every read with nothing (the leaderboard with the answer it is given) and every
+// update with the answer it is given.
 class RecordingRemoteDataProvider final : public Source::Scripts::Remote::IRemoteDataProvider {
 public:
     std::vector<std::string> completedStages;
     std::vector<std::string> collectedPromoCodeStages;
     bool updatesSucceed = true;
+    // The leaderboard's answer; none as from a back end without one.
+    std::shared_ptr<Source::Scripts::Remote::Data::LeaderboardResponse> leaderboard;
 
     platform::Task<std::shared_ptr<Source::Scripts::Remote::Data::UserProfileResponse>> GetUserProfile() override { return Nothing<Source::Scripts::Remote::Data::UserProfileResponse>(); }
     platform::Task<bool> TryUpdateUserProfile(Source::Scripts::Remote::Data::UserProfileRequest) override { return Answer(); }
@@ -36,6 +39,10 @@ public:
         return Answer();
     }
     platform::Task<std::shared_ptr<platform::Sprite>> DownloadImage(std::string) override { return Nothing<platform::Sprite>(); }
+    platform::Task<std::shared_ptr<Source::Scripts::Remote::Data::LeaderboardResponse>> GetLeaderboard() override
+    {
+        return platform::Task<std::shared_ptr<Source::Scripts::Remote::Data::LeaderboardResponse>>::FromResult(leaderboard);
+    }
 
 private:
     template <class Record>

@@ -188,7 +188,7 @@ json OptionalListToJson(const std::optional<std::vector<std::string>>& value) { 
 
 } // namespace
 
-void RegisterRoutes(httplib::Server& server, Store& store, const std::string& secret, const std::string& publicUrl,
+void RegisterRoutes(httplib::Server& server, Store& store, Leaderboard& leaderboard, const std::string& secret, const std::string& publicUrl,
     const Faults& faults, std::size_t maxBodyBytes)
 {
     server.set_pre_routing_handler([faults](const httplib::Request& request, httplib::Response& response) {
@@ -316,6 +316,15 @@ void RegisterRoutes(httplib::Server& server, Store& store, const std::string& se
         for (const auto& promo : store.CollectedPromoCodes(user))
             codes.push_back(PromoJson(promo, publicUrl));
         Answer(response, 200, json{{"promocodes", codes}});
+    }));
+
+    server.Get(root + "/leaderboard", api([&leaderboard](const std::string& user, const httplib::Request& request, httplib::Response& response) {
+        const auto limit = request.has_param("limit") ? std::optional(request.get_param_value("limit")) : std::nullopt;
+        try {
+            Answer(response, 200, leaderboard.Answer(user, limit));
+        } catch (const std::invalid_argument& error) {
+            Refuse(response, 400, error.what());
+        }
     }));
 
     server.Post(root + R"(/stages/([^/]+)/complete)",

@@ -29,7 +29,8 @@ int Serve(const devserver::ServeOptions& options)
     const std::string secret = devserver::LoadSecret(options.secretFile, true);
     devserver::Store store(options.databasePath, seed);
     const std::string address = listener.Address();
-    devserver::RegisterRoutes(listener.Routes(), store, secret, options.publicUrl.empty() ? address : options.publicUrl,
+    devserver::Leaderboard leaderboard(options.databasePath);
+    devserver::RegisterRoutes(listener.Routes(), store, leaderboard, secret, options.publicUrl.empty() ? address : options.publicUrl,
         options.faults, options.maxBodyBytes);
     devserver::RequestLog log;
     if (!options.quiet)

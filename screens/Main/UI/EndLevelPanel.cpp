@@ -16,6 +16,9 @@ using Levels::LevelsExtensions;
 
 EndLevelPanel::EndLevelPanel(const Parts& parts)
     : _background(Panels::Reference(parts.Background, "The end-of-level screen's background"))
+    , _title(parts.Title ? Panels::Reference(*parts.Title) : platform::Handle<platform::TextLabel>())
+    , _winTitle(parts.WinTitle)
+    , _lossTitle(parts.LossTitle)
     , _coinsCollected(Panels::Reference(parts.CoinsCollected, "The end-of-level screen's run coins"))
     , _coinsCollectedOnLevel(Panels::Reference(parts.CoinsCollectedOnLevel, "The end-of-level screen's level coins"))
     , _attemptsCount(Panels::Reference(parts.AttemptsCount, "The end-of-level screen's attempts"))
@@ -36,8 +39,16 @@ void EndLevelPanel::OnOpen()
     const auto stage = LevelsExtensions::GetStageById(_runtimeCacheService->CurrentStageId());
     const auto level = LevelsExtensions::GetLeveById(levelId);
 
+    const bool won = _result == Levels::LevelResult::Win;
+    if (auto* title = _title.Get())
+        title->SetText(won ? _winTitle : _lossTitle);
+    // A win counts its coins up from 0 beside the filling bar.
+    const std::int32_t runCoins = _coinsCollectService->CollectedCoinsAmount();
+    const bool countUp = won && runCoins > 0;
     if (auto* text = _coinsCollected.Get())
-        text->SetText("+" + std::to_string(_coinsCollectService->CollectedCoinsAmount()));
+        text->SetText("+" + std::to_string(countUp ? 0 : runCoins));
+    if (countUp)
+        _coroutineRunner->StartCoroutine(CountCoins(_coinsCollected, runCoins, _sliderFillTime));
     const std::int32_t best = progress ? progress->MaxCollectedCoinsAmount.value_or(0) : 0;
     const std::int32_t placed = level ? LevelMapLoader::CoinsOnMap(GetEngine().Resources(), level->Map).value_or(0) : 0;
     if (auto* text = _coinsCollectedOnLevel.Get())
@@ -71,6 +82,24 @@ void EndLevelPanel::ShowSliderProgress(const std::shared_ptr<Configs::StageData>
         FillSlider(_targetSlider, static_cast<float>(currentValue), max * stageSettings->PassPercent, max, _sliderFillTime));
     if (auto* slider = _targetSlider.Get())
         slider->SetProgress(0, stageSettings->PassPercent, 1);
+}
+
+platform::Routine EndLevelPanel::CountCoins(platform::Handle<platform::TextLabel> label, std::int32_t coins, float countTime)
+{
+    double elapsed = 0;
+    while (countTime > 0 && elapsed < countTime) {
+        platform::TextLabel* text = label.Get();
+        if (!text)
+            co_return;
+        text->SetText("+" + std::to_string(static_cast<std::int32_t>(elapsed / countTime * coins)));
+        co_await platform::NextFrame();
+        if (platform::TextLabel* shown = label.Get())
+            elapsed += shown->GetEngine().Time().DeltaTime();
+        else
+            co_return;
+    }
+    if (platform::TextLabel* text = label.Get())
+        text->SetText("+" + std::to_string(coins));
 }
 
 platform::Routine EndLevelPanel::FillSlider(platform::Handle<Menu::TargetSlider> slider, float currentValue, float targetValue, float maxValue,

@@ -10,7 +10,9 @@
 namespace Source::Scripts::Main::UI {
 
 EndLevelPanelOpener::EndLevelPanelOpener(const Parts& parts)
-    : _panelsHub(Panels::Reference(parts.PanelsHub, "The end-of-level opener's panels hub")), _endLevelPanelOpenDelay(parts.EndLevelPanelOpenDelay)
+    : _panelsHub(Panels::Reference(parts.PanelsHub, "The end-of-level opener's panels hub"))
+    , _endLevelPanel(parts.EndLevelPanel ? Panels::Reference(*parts.EndLevelPanel) : platform::Handle<EndLevelPanel>())
+    , _endLevelPanelOpenDelay(parts.EndLevelPanelOpenDelay)
 {
 }
 
@@ -19,13 +21,15 @@ void EndLevelPanelOpener::OnFirstFrame()
     auto& services = Infrastructure::Services::Container();
     _endLevelService = services.Single<Services::IEndLevelService>();
     _coroutineRunner = services.Single<Infrastructure::ICoroutineRunner>();
-    _levelEnded = _endLevelService->LevelEnded().Subscribe([this](Levels::LevelResult) { OnLevelEnded(); });
+    _levelEnded = _endLevelService->LevelEnded().Subscribe([this](Levels::LevelResult result) { OnLevelEnded(result); });
 }
 
-void EndLevelPanelOpener::OnLevelEnded()
+void EndLevelPanelOpener::OnLevelEnded(Levels::LevelResult result)
 {
     if (_endLevelService->IsForceQuit())
         return;
+    if (EndLevelPanel* panel = _endLevelPanel.Get())
+        panel->SetResult(result);
     _coroutineRunner->StartCoroutine(OpenEndLevelPanel(Panels::Reference(*this), _endLevelPanelOpenDelay));
 }
 
@@ -33,7 +37,7 @@ platform::Routine EndLevelPanelOpener::OpenEndLevelPanel(platform::Handle<EndLev
 {
     co_await platform::WaitForSeconds(delay);
     EndLevelPanelOpener* opener = self.Get();
-    if (!opener)
+    if (!opener || opener->IsSceneLeft())
         co_return;
     Panels::MainScenePanelsHub* hub = opener->_panelsHub.Get();
     if (!hub)
@@ -41,6 +45,14 @@ platform::Routine EndLevelPanelOpener::OpenEndLevelPanel(platform::Handle<EndLev
     hub->OpenEndLevelPanel();
     if (opener->HasCompletedTheGame())
         hub->OpenEndingPanel();
+}
+
+bool EndLevelPanelOpener::IsSceneLeft() const
+{
+    // A scene switch takes the level's services away first; the scene itself stays a little
+    // longer, behind the loading screen.
+    auto& services = Infrastructure::Services::Container();
+    return !services.IsRegistered<Services::IEndLevelService>() || services.Single<Services::IEndLevelService>() != _endLevelService;
 }
 
 bool EndLevelPanelOpener::HasCompletedTheGame() const

@@ -12,6 +12,7 @@ LevelBackKey::LevelBackKey(const Parts& parts)
     , _popupsHub(Panels::Reference(parts.MainScenePopupsHub, "The level's popups hub"))
     , _pauseOnLeaving(Panels::Reference(parts.PauseOnLeaving, "The level's pause on leaving"))
     , _failureBackToMenu(parts.FailureBackToMenu ? Panels::Reference(*parts.FailureBackToMenu) : platform::Handle<platform::Button>())
+    , _endLevelBackToMenu(parts.EndLevelBackToMenu ? Panels::Reference(*parts.EndLevelBackToMenu) : platform::Handle<platform::Button>())
 {
 }
 
@@ -42,6 +43,9 @@ void LevelBackKey::Back()
         panels->CloseInfoPanel();
     else if (top == panels->GetPanelByType(PanelType::Ending))
         panels->CloseEndingPanel();
+    else if (platform::Button* backToMenu = _endLevelBackToMenu.Get();
+             backToMenu && top == panels->GetPanelByType(PanelType::EndLevel) && backToMenu->Owner().IsActiveInHierarchy())
+        backToMenu->Click();
 }
 
 } // namespace Source::Scripts::Main::UI

@@ -12,8 +12,8 @@ namespace Source::Scripts::Main::UI {
 
 // The Back key in a level (Escape, or the phone's back button): it closes the top popup or
 // panel (closing the pause panel resumes, with the countdown), and otherwise pauses a running
-// level. The end-of-level screen stays; the screen of a level that cannot be opened leads back
-// to the menu, as its button does; nothing happens while the loading screen is up.
+// level. The end-of-level screen and the screen of a level that cannot be opened lead back to
+// the menu, as their buttons do; nothing happens while the loading screen is up.
 class LevelBackKey final : public Panels::BackKey {
 public:
     struct Parts {
@@ -23,6 +23,8 @@ public:
         platform::SceneObject* LoadingScreen = nullptr;
         // Optional.
         platform::Button* FailureBackToMenu = nullptr;
+        // Optional: the end-of-level screen's way back to the menu, which Back takes there.
+        platform::Button* EndLevelBackToMenu = nullptr;
     };
 
     explicit LevelBackKey(const Parts& parts);
@@ -35,6 +37,7 @@ private:
     platform::Handle<Popups::MainScenePopupsHub> _popupsHub;
     platform::Handle<UI::PauseOnLeaving> _pauseOnLeaving;
     platform::Handle<platform::Button> _failureBackToMenu;
+    platform::Handle<platform::Button> _endLevelBackToMenu;
 };
 
 } // namespace Source::Scripts::Main::UI

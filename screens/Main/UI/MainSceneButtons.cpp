@@ -34,7 +34,7 @@ void MainSceneButtons::OnActivate()
         };
     };
     using Hub = Panels::MainScenePanelsHub;
-    _infoPanelOpenButtons.Bind(onHub(&Hub::OpenInfoPanel), _clicks);
+    _infoPanelOpenButtons.Bind(onHub(&Hub::OpenHelpPaused), _clicks);
     _infoPanelCloseButtons.Bind(onHub(&Hub::CloseInfoPanel), _clicks);
     _pausePanelOpenButtons.Bind(onHub(&Hub::OpenPausePanel), _clicks);
     _pausePanelCloseButtons.Bind(onHub(&Hub::ClosePausePanel), _clicks);
