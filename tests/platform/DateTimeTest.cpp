@@ -97,6 +97,23 @@ TEST(DateTimeTest, ALocalValueInTheRepeatedHourKeepsWhichHourItIs)
     EXPECT_NE(cases[0].utc.ToLocalTime(), cases[1].utc.ToLocalTime()) << "same wall clock, different instants";
 }
 
+// A zone's summer and winter past 2038 and before 1970, where a 32-bit time_t (a phone's 32-bit
+// C library) cannot reach: each date still gets its own season's offset.
+TEST(DateTimeTest, TheLocalOffsetFollowsTheSeasonPast2038AndBefore1970)
+{
+    ScopedTimeZone newYork("America/New_York");
+    const struct {
+        int year;
+        int month;
+        const char* offset;
+    } cases[] = {{2045, 7, "-04:00"}, {2045, 1, "-05:00"}, {2090, 8, "-04:00"}, {2090, 12, "-05:00"}, {2024, 7, "-04:00"},
+        {1960, 7, "-04:00"}, {1960, 1, "-05:00"}};
+    for (const auto& c : cases) {
+        const std::string text = DateTime::FromParts(c.year, c.month, 10, 12, 0, 0, DateTimeKind::Utc).ToLocalTime().ToIsoString();
+        EXPECT_TRUE(text.ends_with(c.offset)) << c.year << "-" << c.month << ": " << text;
+    }
+}
+
 // A conversion that would leave the calendar (the first day seen from a zone east of UTC, the last
 // one from a zone west of it, or the other way round) stays at its end, so its text reads back.
 TEST(DateTimeTest, ConversionsPastTheCalendarsEndsStayAtThemAndReadBack)
