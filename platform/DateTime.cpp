@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -34,10 +35,28 @@ Parts Split(std::int64_t ticks)
     return parts;
 }
 
+// Unix seconds that the C library can take as a time_t. A 32-bit time_t (Android's 32-bit ABIs)
+// ends in 2038 and begins in 1901: an instant outside is moved by whole 28-year steps, after
+// which the calendar repeats (weekdays and leap days alike, between 1901 and 2099), so that a
+// zone's rules give it the offset of its own season and weekday.
+std::time_t ToTimeT(std::int64_t seconds)
+{
+    if constexpr (sizeof(std::time_t) < sizeof(std::int64_t)) {
+        constexpr std::int64_t CalendarRepeatSeconds = 10'227LL * 86'400; // 28 years
+        constexpr std::int64_t Last = std::numeric_limits<std::time_t>::max();
+        constexpr std::int64_t First = std::numeric_limits<std::time_t>::min();
+        if (seconds > Last)
+            seconds -= ((seconds - Last) / CalendarRepeatSeconds + 1) * CalendarRepeatSeconds;
+        else if (seconds < First)
+            seconds += ((First - seconds) / CalendarRepeatSeconds + 1) * CalendarRepeatSeconds;
+    }
+    return static_cast<std::time_t>(seconds);
+}
+
 // The system time zone's offset from UTC at the given UTC instant.
 TimeSpan LocalOffsetAtUtc(std::int64_t utcTicks)
 {
-    const auto seconds = static_cast<std::time_t>((utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond);
+    const std::time_t seconds = ToTimeT((utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond);
     std::tm local{};
     localtime_r(&seconds, &local);
     return TimeSpan::FromSeconds(static_cast<double>(local.tm_gmtoff));
@@ -220,15 +239,16 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text)
     std::int64_t offsetTicks = (offsetHours * 60LL + offsetMinutes) * 60 * TimeSpan::TicksPerSecond;
     if (negative)
         offsetTicks = -offsetTicks;
-    // Both the instant and its local wall-clock time must stay within the years 1 to 9999, or
-    // the value could not be written back as text.
+    // The instant must lie within the years 1 to 9999. Its wall-clock time here may not (a date
+    // at the calendar's end written in another zone): it then stays at the end, as a conversion
+    // does, rather than making the text, and a file holding it, unreadable in this zone.
     const std::int64_t utcTicks = wallClock._ticks - offsetTicks;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
     const TimeSpan localOffset = LocalOffsetAtUtc(utcTicks);
     const std::int64_t localTicks = utcTicks + localOffset.Ticks();
     if (localTicks < 0 || localTicks > MaxTicks)
-        return std::nullopt;
+        return DateTime(utcTicks, DateTimeKind::Utc).ToLocalTime();
     return DateTime(localTicks, localOffset);
 }
 

@@ -91,6 +91,15 @@ public:
     const std::string& BaseAddress() const { return _baseAddress; }
 
     void ClearDefaultHeaders() { _defaultHeaders.clear(); }
+    // The value of the first default header of the name, or nothing.
+    std::optional<std::string> DefaultHeader(std::string_view name) const
+    {
+        for (const auto& header : _defaultHeaders) {
+            if (header.name == name)
+                return header.value;
+        }
+        return std::nullopt;
+    }
     // A value with a line break is refused with std::invalid_argument.
     void AddDefaultHeader(std::string name, std::string value);
 
@@ -100,6 +109,9 @@ public:
     // The absolute address a reference names, seen from a base; nothing when it is not a valid
     // http(s) address.
     static std::optional<std::string> Resolve(const std::string& base, const std::string& reference);
+    // The host name of an absolute http(s) address, without the user's name or password, or
+    // nothing when it is none.
+    static std::optional<std::string> HostOf(const std::string& address);
     // Percent-encodes text for one path segment: letters, digits, "-", "_", "." and "~" stay,
     // but a segment of dots alone is encoded whole. Empty text is refused (std::invalid_argument).
     static std::string EscapePathSegment(std::string_view text);

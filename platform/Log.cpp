@@ -20,7 +20,8 @@ std::chrono::steady_clock::time_point ProcessStart()
 void WriteToStderr(LogLevel level, std::string_view message)
 {
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ProcessStart());
-    std::cerr << '[' << sinceStart.count() << " ms] " << (level == LogLevel::Error ? "[error] " : "[warning] ") << message << '\n';
+    const char* tag = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "[info] ";
+    std::cerr << '[' << sinceStart.count() << " ms] " << tag << message << '\n';
 }
 
 Log::Sink& CurrentSink()
@@ -30,6 +31,8 @@ Log::Sink& CurrentSink()
 }
 
 } // namespace
+
+void Log::Info(std::string_view message) { CurrentSink()(LogLevel::Info, message); }
 
 void Log::Error(std::string_view message) { CurrentSink()(LogLevel::Error, message); }
 

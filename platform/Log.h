@@ -6,7 +6,7 @@
 
 namespace platform {
 
-enum class LogLevel { Warning, Error };
+enum class LogLevel { Info, Warning, Error };
 
 // The application log. It is the one process-wide facility of the platform: every piece of the
 // game writes to it, and the host decides where lines go (stderr on a desktop, the system log
@@ -15,6 +15,8 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    // What happened that a maintainer reading a log wants to know, not a fault.
+    static void Info(std::string_view message);
     static void Error(std::string_view message);
     static void Warning(std::string_view message);
 

@@ -86,8 +86,9 @@ platform::Task<void> HybridSaveLoadService::SaveProgress(std::shared_ptr<PlayerP
     const bool flagStored = SetNeedSyncFlag(_userId, true);
     auto writing = _localSaveLoadService->Write(playerProgressData);
     const bool fileSaved = co_await writing == SaveStatus::Successful;
-    // The file is as it was, and so is what the flag says of it.
-    if (!fileSaved)
+    // The file is as it was, and so is what the flag says of it; unless a later save has been
+    // made meanwhile, which set the flag for the file it writes.
+    if (!fileSaved && save == _savesMade)
         SetNeedSyncFlag(_userId, flagWasSet);
 
     // Then the back end, after the saves made before this one. A save that had to wait may find
@@ -241,8 +242,12 @@ platform::Task<std::shared_ptr<PlayerProgressData>> HybridSaveLoadService::LoadA
         if (IsPlaceholder(*localRecord) && _loadStatus == LoadStatus::Successful && HasPlayedLevel(*remoteRecord)) {
             // The file holds an offline run that started from the placeholder, and the back end
             // has the player's own progress: the run's play joins it there, and the back end's
-            // record, now holding both, is the player's.
+            // record, now holding both, is the player's. Its lives are the back end's from here
+            // on, also when the join stops half-way: the placeholder's would hand back lives the
+            // player spent.
             TakeBackEndIdentity(*localRecord, *remoteRecord);
+            localRecord->Lives = remoteRecord->Lives;
+            localRecord->LastLifeSpentAt = remoteRecord->LastLifeSpentAt;
             auto catchingUp = CatchUpBackEnd(localRecord, BackEndCatchUp::Lives::BackEnd);
             if ((co_await catchingUp).complete) {
                 auto reloading = _remoteSaveLoadService->LoadProgress();

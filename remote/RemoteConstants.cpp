@@ -1,6 +1,8 @@
 #include "remote/RemoteConstants.h"
 
 #include <morvane/BuildSettings.h>
+#include <optional>
+#include <string_view>
 
 #include "platform/HostBridge.h"
 #include "platform/Http.h"
@@ -13,11 +15,40 @@ namespace {
 constexpr const char* LevelsPath = "/api/arcades/v1/trivox/levels/";
 constexpr const char* StagesPath = "/api/arcades/v1/trivox/stages/";
 
-// A host call that never fails: a failure writes the two error lines and gives the fallback.
-OptionalString AskHost(const char* method, const char* failureLine, OptionalString fallback)
+// A text that no request can carry: a header or an address ends at NUL, and CR or LF would
+// end the header line early.
+bool CarriesControlBreaks(const std::string& text) { return text.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos; }
+
+// Why the host's answer cannot be used, or nothing when it can.
+using AnswerCheck = std::optional<std::string> (*)(const OptionalString& answer);
+
+std::optional<std::string> AnyText(const OptionalString& answer)
+{
+    if (answer && CarriesControlBreaks(*answer))
+        return "The host's text holds a NUL, CR or LF, which no request can carry";
+    return std::nullopt;
+}
+
+std::optional<std::string> UsableAddress(const OptionalString& answer)
+{
+    if (!answer)
+        return "The host gave no back-end address";
+    if (auto refused = AnyText(answer))
+        return refused;
+    if (!platform::HttpClient::Resolve("", *answer))
+        return "The host's back-end address is not an absolute http or https address";
+    return std::nullopt;
+}
+
+// A host call that never fails: a failure, or an answer the game cannot use, writes the two
+// error lines and gives the fallback. The answer itself is never logged: it may be the token.
+OptionalString AskHost(const char* method, const char* failureLine, OptionalString fallback, AnswerCheck check = AnyText)
 {
     try {
-        return platform::HostBridge::Current().CallStaticStringMethod(RemoteConstants::HostClass, method);
+        OptionalString answer = platform::HostBridge::Current().CallStaticStringMethod(RemoteConstants::HostClass, method);
+        if (const std::optional<std::string> refused = check(answer))
+            throw platform::HostBridgeError(*refused);
+        return answer;
     } catch (const std::exception& error) {
         platform::Log::Error(failureLine);
         platform::Log::Error(error.what());
@@ -29,7 +60,7 @@ OptionalString AskHost(const char* method, const char* failureLine, OptionalStri
 
 OptionalString RemoteConstants::GetBaseUri()
 {
-    return AskHost("GetApiUrl", "Exception during GetApiUrl", std::string(morvane::build::DevelopmentBackendUrl));
+    return AskHost("GetApiUrl", "Exception during GetApiUrl", std::string(morvane::build::DevelopmentBackendUrl), UsableAddress);
 }
 
 OptionalString RemoteConstants::GetAppVersion() { return AskHost("GetAppVersion", "Exception during GetAppVersion", std::string("92")); }

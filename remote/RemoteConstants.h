@@ -11,6 +11,8 @@ class RemoteConstants {
 public:
     static constexpr const char* HostClass = "com.plexa.morvane.SharedClass";
 
+    // A host text holding NUL, CR or LF counts as a failed call, and so does an address that is
+    // null or not an absolute http(s) address: the call logs why and gives its fallback.
     // The back end's base address from the host, or the development back end's on failure.
     static OptionalString GetBaseUri();
     // The host application's version, or "92" on failure.

@@ -54,6 +54,10 @@ RemoteDataProvider::RemoteDataProvider(std::shared_ptr<IAuthorizationService> au
     , _pictureClient(PictureClientSettings(_settings))
 {
     ConfigureHeaders();
+    // What a maintainer reading a phone's log needs first: which game and which back end (the
+    // host alone: an address may carry a user's name and password).
+    platform::Log::Info("Morvane " + platform::EscapeForLog(_httpClient.DefaultHeader("x-app-version").value_or("")) + ", back end "
+        + platform::HttpClient::HostOf(_httpClient.BaseAddress()).value_or("?"));
 }
 
 void RemoteDataProvider::ConfigureHeaders()

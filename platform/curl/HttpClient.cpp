@@ -246,6 +246,19 @@ std::optional<std::string> HttpClient::Resolve(const std::string& base, const st
     return url.Get();
 }
 
+std::optional<std::string> HttpClient::HostOf(const std::string& address)
+{
+    EnsureCurl();
+    UrlHandle url;
+    char* host = nullptr;
+    if (curl_url_set(url.url, CURLUPART_URL, address.c_str(), 0) != CURLUE_OK || !url.IsHttp()
+        || curl_url_get(url.url, CURLUPART_HOST, &host, 0) != CURLUE_OK)
+        return std::nullopt;
+    std::string result(host);
+    curl_free(host);
+    return result;
+}
+
 std::string HttpClient::EscapePathSegment(std::string_view text)
 {
     // A segment of dots alone would be taken away by the address's dot-segment removal, and

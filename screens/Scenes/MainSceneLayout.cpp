@@ -69,8 +69,6 @@ constexpr Rect QuestionBounds{560, 240, 800, 600};
 constexpr Rect PanelBounds{510, 150, 900, 780};
 constexpr Rect PanelTitleBounds = CanvasBuilder::HeaderBand(PanelBounds);
 constexpr Rect PanelTextBounds{590, 340, 740, 280};
-constexpr Rect PanelLeftButton{560, 770, 380, 120};
-constexpr Rect PanelRightButton{980, 770, 380, 120};
 constexpr Rect PanelMiddleButton{560, 480, 800, 120};
 constexpr Rect PanelLowerButton{560, 630, 800, 120};
 // The sound switch between the pause panel's title and its buttons; in a development run the

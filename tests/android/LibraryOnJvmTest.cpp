@@ -86,6 +86,57 @@ TEST(LibraryOnJvmTest, TheStartUpPlaysWithTheHostsValuesFromTheJavaClass)
     EXPECT_NE(saved.find("\"Lives\":3"), std::string::npos) << saved;
     EXPECT_EQ(outcome.output.find("ERROR"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find(token.substr(token.rfind('.') + 1)), std::string::npos) << "the token never reaches the log";
+    EXPECT_NE(outcome.output.find("Morvane 1.7.2, back end 127.0.0.1"), std::string::npos) << outcome.output;
+}
+
+// A version that no request header can carry (the host class's values are percent-decoded:
+// %00 is NUL) fails as a missing GetAppVersion does: the two error lines, the fallback version,
+// and the start-up goes on to load the player's progress.
+TEST(LibraryOnJvmTest, AVersionWithANulOrALineBreakTakesTheFallbackAndTheStartUpGoesOn)
+{
+    Morvane::Tests::DevServerProcess server;
+    const std::string token = server.TokenFor("player-on-jvm");
+    for (const std::string version : {"1.7.2%0D%0AX-Forged:%201", "1.7%00.2", "1.7.2%0A"}) {
+        SCOPED_TRACE(version);
+        Morvane::Tests::TempFolder dataHome;
+        const std::filesystem::path saveFile = dataHome.Path() / "morvane" / "game" / "PlayerDataplayer-on-jvm";
+        const Outcome outcome = RunLibrary(MORVANE_APP_CLASSES, dataHome.Path(), saveFile,
+            "-Dmorvane.apiUrl=" + server.BaseUrl() + " '-Dmorvane.appVersion=" + version + "' -Dmorvane.token=" + token);
+
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_NE(outcome.output.find("game status 0"), std::string::npos) << outcome.output;
+        for (const char* line : {"Exception during GetAppVersion", "The host's text holds a NUL, CR or LF", "Morvane 92, back end 127.0.0.1"})
+            EXPECT_NE(outcome.output.find(line), std::string::npos) << line << "\n" << outcome.output;
+        EXPECT_EQ(outcome.output.find("X-Forged"), std::string::npos) << outcome.output;
+        EXPECT_TRUE(std::filesystem::exists(saveFile)) << "the progress was loaded with the fallback version";
+    }
+}
+
+// An address that is null or no http(s) address fails as a missing GetApiUrl does: the start-up
+// tries the development back end, which does not answer here, reports the failed load and waits
+// on its retry panel (no start-up stuck without a message), until the system ends the game.
+TEST(LibraryOnJvmTest, ANullOrUnusableAddressTakesTheStartUpsFailurePath)
+{
+    Morvane::Tests::DevServerProcess server;
+    const std::string token = server.TokenFor("player-on-jvm");
+    struct Case {
+        const char* address;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"%null", "The host gave no back-end address"},
+             Case{"api.example.com", "The host's back-end address is not an absolute http or https address"},
+             Case{"https://api.example.com%0D%0A", "The host's text holds a NUL, CR or LF"}}) {
+        SCOPED_TRACE(c.address);
+        Morvane::Tests::TempFolder dataHome;
+        const Outcome outcome = RunLibrary(MORVANE_APP_CLASSES, dataHome.Path(), dataHome.Path() / "never",
+            std::string("-Dmorvane.test.runMillis=8000 '-Dmorvane.apiUrl=") + c.address + "' -Dmorvane.appVersion=1.7.2 -Dmorvane.token=" + token);
+
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_NE(outcome.output.find("game status 0"), std::string::npos) << outcome.output;
+        for (const char* line : {"Exception during GetApiUrl", c.reason, "130-LDN"})
+            EXPECT_NE(outcome.output.find(line), std::string::npos) << line << "\n" << outcome.output;
+        EXPECT_EQ(outcome.output.find("api.example.com"), std::string::npos) << "the host's value never reaches the log";
+    }
 }
 
 // An application without the host class: every host call fails with the class loader's reason

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Texture.h"
+#include "support/TargetCommand.h"
 
 extern char** environ;
 
@@ -36,6 +37,7 @@ HostRun RunHost(const std::vector<std::string>& arguments, bool display = true, 
 {
     std::vector<std::string> command{MORVANE_HOST_EXECUTABLE};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    command = Morvane::Tests::TargetCommand(std::move(command));
     std::vector<char*> argv;
     for (auto& part : command)
         argv.push_back(part.data());

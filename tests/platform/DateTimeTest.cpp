@@ -62,15 +62,14 @@ TEST(DateTimeTest, UnixSecondsAndGeneralForm)
 }
 
 // Text that reads as a date but could not be written back: year 0, offsets past 14 hours, and
-// dates that leave the years 1 to 9999 once the offset (or the local zone) is applied.
+// instants that leave the years 1 to 9999 once the offset is applied.
 TEST(DateTimeTest, DatesOutsideTheCalendarAreRefused)
 {
     ScopedTimeZone moscow("MSK-3");
     for (const char* text : {"0000-01-01T00:00:00Z", "0000-06-01T00:00:00", "2024-05-01T10:20:30+14:01",
-             "2024-05-01T10:20:30-15:00", "0001-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00",
-             "9999-12-31T22:00:00+00:00"})
+             "2024-05-01T10:20:30-15:00", "0001-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00"})
         EXPECT_FALSE(DateTime::ParseIso(text)) << text;
-    for (const char* text : {"2024-05-01T10:20:30+14:00", "2024-05-01T10:20:30-14:00", "9999-12-31T23:59:59Z"})
+    for (const char* text : {"2024-05-01T10:20:30+14:00", "2024-05-01T10:20:30-14:00", "9999-12-31T23:59:59Z", "9999-12-31T22:00:00+00:00"})
         EXPECT_TRUE(DateTime::ParseIso(text)) << text;
 }
 
@@ -98,6 +97,23 @@ TEST(DateTimeTest, ALocalValueInTheRepeatedHourKeepsWhichHourItIs)
     EXPECT_NE(cases[0].utc.ToLocalTime(), cases[1].utc.ToLocalTime()) << "same wall clock, different instants";
 }
 
+// A zone's summer and winter past 2038 and before 1970, where a 32-bit time_t (a phone's 32-bit
+// C library) cannot reach: each date still gets its own season's offset.
+TEST(DateTimeTest, TheLocalOffsetFollowsTheSeasonPast2038AndBefore1970)
+{
+    ScopedTimeZone newYork("America/New_York");
+    const struct {
+        int year;
+        int month;
+        const char* offset;
+    } cases[] = {{2045, 7, "-04:00"}, {2045, 1, "-05:00"}, {2090, 8, "-04:00"}, {2090, 12, "-05:00"}, {2024, 7, "-04:00"},
+        {1960, 7, "-04:00"}, {1960, 1, "-05:00"}};
+    for (const auto& c : cases) {
+        const std::string text = DateTime::FromParts(c.year, c.month, 10, 12, 0, 0, DateTimeKind::Utc).ToLocalTime().ToIsoString();
+        EXPECT_TRUE(text.ends_with(c.offset)) << c.year << "-" << c.month << ": " << text;
+    }
+}
+
 // A conversion that would leave the calendar (the first day seen from a zone east of UTC, the last
 // one from a zone west of it, or the other way round) stays at its end, so its text reads back.
 TEST(DateTimeTest, ConversionsPastTheCalendarsEndsStayAtThemAndReadBack)
@@ -121,4 +137,41 @@ TEST(DateTimeTest, ConversionsPastTheCalendarsEndsStayAtThemAndReadBack)
     ScopedTimeZone moscow("Europe/Moscow");
     EXPECT_EQ(first.ToUniversalTime().ToIsoString(), "0001-01-01T00:00:00Z") << "not 0001-01-01T-2:-30:-17Z";
     EXPECT_EQ(DateTime::ParseIso("9999-12-31T23:59:59.9999999Z")->ToLocalTime().ToIsoString(), "9999-12-31T23:59:59.9999999+03:00");
+}
+
+// A local date at the calendar's end is written with the offset of the zone it was made in; read
+// in a zone further from UTC its wall-clock time would leave the calendar: it stays at the end,
+// and a file holding it (a promo code that never expires) still reads, and writes back.
+TEST(DateTimeTest, ALocalDateAtTheCalendarsEndWrittenInOneZoneReadsInAnother)
+{
+    const struct {
+        const char* writer;
+        const char* reader;
+        const char* text;
+    } cases[] = {
+        {"<+03>-3", "<+05>-5", "9999-12-31T23:59:59+03:00"},
+        {"<+03>-3", "<+14>-14", "9999-12-31T20:00:00+03:00"},
+        {"<-03>3", "<-10>10", "0001-01-01T00:00:00-03:00"},
+        {"UTC", "Europe/Moscow", "9999-12-31T23:59:59.9999999+00:00"},
+    };
+    for (const auto& [writer, reader, text] : cases) {
+        SCOPED_TRACE(std::string(text) + " read in " + reader);
+        std::string written;
+        {
+            ScopedTimeZone scoped(writer);
+            const auto made = DateTime::ParseIso(text);
+            ASSERT_TRUE(made);
+            written = made->ToIsoString();
+        }
+        ScopedTimeZone scoped(reader);
+        const auto read = DateTime::ParseIso(written);
+        ASSERT_TRUE(read) << written;
+        EXPECT_TRUE(DateTime::ParseIso(read->ToIsoString())) << read->ToIsoString();
+        const std::int64_t writtenInstant = [&] {
+            ScopedTimeZone again(writer);
+            return DateTime::ParseIso(written)->ToUniversalTime().Ticks();
+        }();
+        EXPECT_LE(std::abs(read->ToUniversalTime().Ticks() - writtenInstant), 14 * 3600 * platform::TimeSpan::TicksPerSecond)
+            << "the instant moves no further than the zones are apart";
+    }
 }

@@ -183,7 +183,7 @@ TEST_F(RoutineTest, EveryAwaitableTakesCapturesTooLargeForTheSmallBuffer)
         co_await WaitForSecondsRealtime{0.25};
         co_await EndOfFrame{};
         int checks = 0;
-        co_await WaitUntil{[bytes, &first, &second, &checks] { return ++checks == 2 && bytes[255] == first[0] - 4; }};
+        co_await WaitUntil{[bytes, &first, &checks] { return ++checks == 2 && bytes[255] == first[0] - 4; }};
         // Strings copied into the condition: named first, as GCC 12 also frees such a lambda
         // twice when it is written inside co_await.
         auto copied = [bytes, first, second] { return bytes[0] == 'b' && first.size() == 40 && second.size() == 50; };

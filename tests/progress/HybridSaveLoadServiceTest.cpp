@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <algorithm>
 
@@ -289,4 +292,28 @@ TEST_F(HybridSaveLoadServiceTest, ASaveFinishesAfterItsOwnerLetGoOfTheStore)
     EXPECT_EQ(StoredFlag("FirstLoginplayer-1"), 1);
     EXPECT_EQ(LocalFile("player-1")->Balance, 40);
     EXPECT_EQ(Wait(backEnd->GetLevelsList())->Levels->size(), 1u);
+}
+
+// Offline, a save whose file could not be written ends after the next save was made and wrote
+// its file: the file holds play the back end lacks, so the flag that sends it there stays set.
+TEST_F(HybridSaveLoadServiceTest, AFailedWriteEndingAfterTheNextSaveLeavesItsFlagSet)
+{
+    dataFolder = folder.Path() / "missing";
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(UnreachableBackEnd, "token"), "player-1", device);
+    cache->SetCurrentLevelId("1-1");
+    LogCapture log;
+    auto first = store->SaveProgress(Played());
+    // The first write fails on its own thread; its ending waits on the main thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::filesystem::create_directory(dataFolder);
+    auto newer = Played();
+    newer->WithBalance(55);
+    auto second = store->SaveProgress(newer);
+    Wait(second);
+    ASSERT_TRUE(first.IsCompleted());
+    EXPECT_EQ(store->GetSaveStatus(), SaveStatus::Successful);
+    const auto file = LocalFile("player-1");
+    EXPECT_EQ(file->Balance, 55);
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1) << "the file's play must reach the back end at the next start";
 }

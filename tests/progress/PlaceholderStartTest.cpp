@@ -6,9 +6,11 @@
 #include "platform/headless/LogCapture.h"
 #include "progress/BackEndFixture.h"
 #include "support/DevServerProcess.h"
+#include "support/TempFolder.h"
 
 using namespace Source::Scripts;
 using Morvane::Tests::DevServerProcess;
+using Morvane::Tests::TempFolder;
 using Morvane::Tests::UnreachableBackEnd;
 using platform::LogCapture;
 using Progress::LoadStatus;
@@ -135,6 +137,54 @@ TEST_F(PlaceholderStartTest, APlayerWithProgressOnTheBackEndWhoStartsOfflineLose
     expectedLevels[1] = {"1-2", 1, 9};
     expectedLevels.emplace_back("1-3", 1, 4);
     EXPECT_EQ(after.levels, expectedLevels);
+}
+
+// The join of an offline run with the player's progress stops half-way (one level's update is
+// refused): the lives the player spent before stay spent, on the back end and in the game, and the
+// level refused goes there at the next start.
+TEST_F(PlaceholderStartTest, AJoinThatStopsHalfWayGivesBackNoSpentLife)
+{
+    TempFolder backEndData;
+    std::string token;
+    {
+        DevServerProcess server({}, backEndData.Path().string());
+        token = server.TokenFor("player-1");
+        auto backEnd = Provider(server.BaseUrl(), token);
+        PutLevel(*backEnd, "1-1", 3, 12);
+        PutLevel(*backEnd, "1-2", 1, 6);
+        PutProfile(*backEnd, 1, std::nullopt, "1-3");
+    }
+    {
+        platform::Preferences device(PreferencesFile());
+        auto store = Hybrid(Provider(UnreachableBackEnd, token), "player-1", device);
+        LogCapture log;
+        auto current = Wait(store->LoadProgress());
+        ASSERT_EQ(current->UserId, "0000");
+        ASSERT_EQ(current->Lives, 3) << "the placeholder's";
+        current = Win(current, "1-1", "1-2", 7);
+        Wait(store->SaveProgress(current));
+        Wait(store->SaveProgress(Win(current, "1-2", "1-3", 9)));
+    }
+    {
+        DevServerProcess refusing({"--fault-status", "/api/arcades/v1/trivox/levels/1-2=500"}, backEndData.Path().string());
+        platform::Preferences device(PreferencesFile());
+        auto store = Hybrid(Provider(refusing.BaseUrl(), token), "player-1", device);
+        LogCapture log;
+        const auto record = Wait(store->LoadProgress());
+        EXPECT_EQ(record->UserId, "player-1");
+        EXPECT_EQ(record->Lives, 1) << "the player's lives, not the placeholder's";
+        EXPECT_EQ(StateOf(*Provider(refusing.BaseUrl(), token)).lives, 1);
+        EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 1) << "the back end still lacks 1-2's best";
+    }
+    DevServerProcess healthy({}, backEndData.Path().string());
+    platform::Preferences device(PreferencesFile());
+    auto store = Hybrid(Provider(healthy.BaseUrl(), token), "player-1", device);
+    const auto record = Wait(store->LoadProgress());
+    EXPECT_EQ(record->Lives, 1);
+    EXPECT_EQ(StoredFlag("NeedSyncplayer-1"), 0);
+    const BackEndState state = StateOf(*Provider(healthy.BaseUrl(), token));
+    EXPECT_EQ(state.lives, 1);
+    EXPECT_EQ(state.levels, (std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{{"1-1", 3, 12}, {"1-2", 1, 9}}));
 }
 
 TEST_F(PlaceholderStartTest, ANewPlayerWhoStartsOfflineKeepsWhatTheyPlayedAndGoesOnOnline)

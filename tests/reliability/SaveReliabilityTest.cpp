@@ -19,6 +19,7 @@
 #include "reliability/NumberedRecord.h"
 #include "support/AwaitTask.h"
 #include "support/DevServerProcess.h"
+#include "support/TargetCommand.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -38,6 +39,7 @@ public:
             throw std::runtime_error("no pipe");
         std::vector<std::string> command{MORVANE_SAVE_CHILD};
         command.insert(command.end(), arguments.begin(), arguments.end());
+        command = Morvane::Tests::TargetCommand(std::move(command));
         std::vector<char*> argv;
         for (auto& part : command)
             argv.push_back(part.data());

@@ -2,13 +2,14 @@
 """scripts/reliability's progress: each test is shown as it starts and as it ends, while the
 suite runs, with the lines a long test prints about itself.
 
-Usage: reliability_progress_test.py ROOT TEST_BINARY
+Usage: reliability_progress_test.py ROOT [EMULATOR] TEST_BINARY
 """
 import re
 import subprocess
 import sys
 
-ROOT, BINARY = sys.argv[1], sys.argv[2]
+# The test program, after the emulator that runs it in a cross build.
+ROOT, BINARY = sys.argv[1], sys.argv[2:]
 FILTER = [sys.executable, f"{ROOT}/scripts/test-progress", "reliability"]
 
 
@@ -40,7 +41,7 @@ def live_lines_come_at_once(failures):
 
 
 def a_real_run_is_shown_test_by_test(failures):
-    tests = subprocess.run([BINARY, "--gtest_filter=FramePacerTest.*"], capture_output=True, text=True, timeout=120)
+    tests = subprocess.run([*BINARY, "--gtest_filter=FramePacerTest.*"], capture_output=True, text=True, timeout=120)
     shown = subprocess.run(FILTER, input=tests.stdout, capture_output=True, text=True, timeout=30)
     lines = shown.stderr.splitlines()
     started = [line for line in lines if re.fullmatch(r"reliability: \[\d+/\d+\] FramePacerTest\.\w+ \.\.\.", line)]

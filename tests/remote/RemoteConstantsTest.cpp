@@ -76,6 +76,69 @@ TEST(RemoteConstantsTest, TheUserIdIsTheTokensSubjectWhateverItsSignature)
     }
 }
 
+namespace {
+
+// A host whose one method gives the same answer, null included, and whose others are missing.
+class OneAnswerHost final : public platform::IHostBridge {
+public:
+    OneAnswerHost(std::string method, std::optional<std::string> answer) : _method(std::move(method)), _answer(std::move(answer)) {}
+    std::optional<std::string> CallStaticStringMethod(const std::string&, const std::string& method) override
+    {
+        if (method != _method)
+            throw platform::HostBridgeError("Method " + method + " was not found");
+        return _answer;
+    }
+    void CallStaticVoidMethod(const std::string&, const std::string&) override {}
+
+private:
+    std::string _method;
+    std::optional<std::string> _answer;
+};
+
+} // namespace
+
+// A text no request can carry, or an address no request can go to, fails as a missing method
+// does: the two error lines, no trace of the value, and the call's fallback.
+TEST(RemoteConstantsTest, AHostValueNoRequestCanCarryTakesTheFallback)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* method;
+        std::optional<std::string> answer;
+        Source::Scripts::OptionalString (*call)();
+        Source::Scripts::OptionalString expected;
+    };
+    const std::string fallbackUrl = "http://127.0.0.1:8080";
+    const std::vector<Case> cases{
+        {"GetAppVersion", "1.7\0.2"s, &RemoteConstants::GetAppVersion, "92"},
+        {"GetAppVersion", "1.7.2\r\nX-Evil: 1", &RemoteConstants::GetAppVersion, "92"},
+        {"GetAppVersion", "1.7.2\n", &RemoteConstants::GetAppVersion, "92"},
+        {"GetUserToken", "a.b.c\r\n", &RemoteConstants::GetAuthorizationToken, ""},
+        {"GetUserToken", "a.b\0.c"s, &RemoteConstants::GetAuthorizationToken, ""},
+        {"GetApiUrl", std::nullopt, &RemoteConstants::GetBaseUri, fallbackUrl},
+        {"GetApiUrl", "", &RemoteConstants::GetBaseUri, fallbackUrl},
+        {"GetApiUrl", "api.example.com", &RemoteConstants::GetBaseUri, fallbackUrl},
+        {"GetApiUrl", "ftp://api.example.com", &RemoteConstants::GetBaseUri, fallbackUrl},
+        {"GetApiUrl", "https://api.example.com\0.evil"s, &RemoteConstants::GetBaseUri, fallbackUrl},
+        {"GetApiUrl", "https://api.example.com\r\n", &RemoteConstants::GetBaseUri, fallbackUrl},
+        // What a request can carry stays as the host gave it.
+        {"GetApiUrl", "https://api.example.com/v2/", &RemoteConstants::GetBaseUri, "https://api.example.com/v2/"},
+        {"GetAppVersion", "1.7.2 (Ира)\t", &RemoteConstants::GetAppVersion, "1.7.2 (Ира)\t"},
+        {"GetAppVersion", std::nullopt, &RemoteConstants::GetAppVersion, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = std::string(c.method) + " " + (c.answer ? "'" + *c.answer + "'" : "null");
+        platform::HostBridge::Install(std::make_shared<OneAnswerHost>(c.method, c.answer));
+        LogCapture log;
+        EXPECT_EQ(c.call(), c.expected) << shown;
+        const bool refused = c.expected != c.answer;
+        EXPECT_EQ(log.Errors().size(), refused ? 2u : 0u) << shown;
+        for (const auto& line : log.Errors())
+            EXPECT_EQ(c.answer && !c.answer->empty() ? line.find(*c.answer) : std::string::npos, std::string::npos) << shown;
+        platform::HostBridge::Install(nullptr);
+    }
+}
+
 TEST(RemoteConstantsTest, PathsCarryIdsPercentEncoded)
 {
     EXPECT_EQ(RemoteConstants::GetAuthorizationHeaderValue(std::string()), "Bearer ");

@@ -258,14 +258,36 @@ TEST_F(RemoteDataProviderTest, APictureThatIsNoPictureIsNullWithTheDownloadError
     EXPECT_FALSE(requests[0].has_header("X-Request-Time"));
 }
 
+// An address from the host that is not http(s) fails as a missing host method does: the client
+// speaks to the development back end instead, and says why.
 TEST_F(RemoteDataProviderTest, OnlyHttpAndHttpsAddressesAreSpoken)
 {
-    EXPECT_THROW(Client("ftp://127.0.0.1/", "t"), std::invalid_argument);
-    EXPECT_THROW(Client("not an address", "t"), std::invalid_argument);
+    for (const char* unusable : {"ftp://127.0.0.1/", "not an address"}) {
+        LogCapture log;
+        Client(unusable, "t");
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Exception during GetApiUrl",
+                                    "The host's back-end address is not an absolute http or https address"}))
+            << unusable;
+        EXPECT_EQ(log.LinesOf(platform::LogLevel::Info), std::vector<std::string>{"Morvane 92, back end 127.0.0.1"}) << unusable;
+    }
     auto client = Client("http://127.0.0.1:9/", "t");
     LogCapture log;
     EXPECT_EQ(Wait(client->DownloadImage("file:///etc/passwd")), nullptr);
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// The start-up's one line about the game and its back end: the version the requests carry and
+// the back end's host, without the address's user and password, and never the token.
+TEST_F(RemoteDataProviderTest, TheClientSaysOnceWhichVersionSpeaksToWhichHost)
+{
+    LogCapture log;
+    const std::string token = "eyJhbGciOiJub25lIn0.eyJzdWIiOiJwbGF5ZXItMSJ9.c2ln";
+    Client("https://someone:secret@api.example.com:8443/v2/", token);
+    EXPECT_EQ(log.LinesOf(platform::LogLevel::Info), std::vector<std::string>{"Morvane 92, back end api.example.com"});
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("secret"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(RemoteDataProviderTest, HttpsWithTheDevelopmentCertificateAsAnExtraAuthority)

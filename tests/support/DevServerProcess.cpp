@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/TargetCommand.h"
+
 extern char** environ;
 
 namespace Morvane::Tests {
@@ -27,8 +29,9 @@ struct Child {
 };
 
 // Standard error goes to the file when one is named, and to `errors` when that is given.
-Child Spawn(const std::vector<std::string>& command, const std::string& errorFile = {}, FILE** errors = nullptr)
+Child Spawn(const std::vector<std::string>& program, const std::string& errorFile = {}, FILE** errors = nullptr)
 {
+    const std::vector<std::string> command = TargetCommand(program);
     int pipeEnds[2];
     int errorEnds[2] = {-1, -1};
     if (pipe(pipeEnds) != 0 || (errors && pipe(errorEnds) != 0))

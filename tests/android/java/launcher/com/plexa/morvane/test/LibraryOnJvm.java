@@ -9,7 +9,8 @@ import java.util.Arrays;
 // class loader of their own, which the system's loader cannot see into, as on a phone, and runs
 // the game's library through the activity.
 //
-// Arguments: APP_CLASSES MAIN_LIBRARY AWAITED_FILE [GAME ARGUMENTS...]
+// Arguments: APP_CLASSES MAIN_LIBRARY AWAITED_FILE [GAME ARGUMENTS...]; the game is ended
+// once the file appears, or after morvane.test.runMillis (90 s unless set).
 public final class LibraryOnJvm {
     public static void main(String[] args) throws Exception {
         URLClassLoader application = new URLClassLoader(new URL[] {new File(args[0]).toURI().toURL()}, ClassLoader.getSystemClassLoader());
@@ -22,7 +23,7 @@ public final class LibraryOnJvm {
         String[] gameArguments = Arrays.copyOfRange(args, 3, args.length);
         Class<?> activity = application.loadClass("com.plexa.morvane.game.SdlActivityStandIn");
         int status = (int) activity.getMethod("run", String.class, String[].class, String.class, long.class)
-            .invoke(null, args[1], gameArguments, args[2], 90_000L);
+            .invoke(null, args[1], gameArguments, args[2], Long.getLong("morvane.test.runMillis", 90_000L));
         try {
             Class<?> host = application.loadClass("com.plexa.morvane.SharedClass");
             for (String method : new String[] {"GetApiUrl", "GetAppVersion", "GetUserToken"})
