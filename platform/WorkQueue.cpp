@@ -23,10 +23,10 @@ std::size_t WorkQueue::Pending() const
 void WorkQueue::WaitUntilIdle()
 {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _jobs.empty() && _running == 0; });
+    _idle.wait(lock, [this] { return _jobs.empty() && _running == 0 && _completing == 0; });
 }
 
-void WorkQueue::Enqueue(std::function<void()> job)
+void WorkQueue::Enqueue(Job job)
 {
     if (!_thread.joinable() && MainThreadDispatcher::HasCurrent())
         _shutdownHook = MainThreadDispatcher::Current().OnShutdown([this] { WaitUntilIdle(); });
@@ -47,16 +47,22 @@ void WorkQueue::Work()
         // Stopping still runs what was queued: the queue ends when its work has.
         if (_jobs.empty())
             return;
-        std::function<void()> job = std::move(_jobs.front());
+        Job job = std::move(_jobs.front());
         _jobs.pop_front();
         ++_running;
         lock.unlock();
-        job();
-        // The job's captures (its completion source among them) go here, off the lock.
+        Completion complete = job();
+        // The job's captures go here, off the lock.
         job = nullptr;
         lock.lock();
         --_running;
-        if (_jobs.empty() && _running == 0)
+        ++_completing;
+        lock.unlock();
+        complete();
+        complete = nullptr;
+        lock.lock();
+        --_completing;
+        if (_jobs.empty() && _running == 0 && _completing == 0)
             _idle.notify_all();
     }
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -33,35 +34,42 @@ public:
     {
         using Result = std::invoke_result_t<Job&>;
         TaskCompletionSource<Result> source;
-        Enqueue([source, job = std::move(job)]() mutable {
+        // The work, then apart what completes its task: the queue counts the work as done
+        // before anyone awaiting the task can look.
+        Enqueue([source, job = std::move(job)]() mutable -> Completion {
             try {
                 if constexpr (std::is_void_v<Result>) {
                     job();
-                    source.TrySetResult();
+                    return [source] { source.TrySetResult(); };
                 } else {
-                    source.TrySetResult(job());
+                    auto result = std::make_shared<Result>(job());
+                    return [source, result] { source.TrySetResult(std::move(*result)); };
                 }
             } catch (...) {
-                source.TrySetException(std::current_exception());
+                return [source, error = std::current_exception()] { source.TrySetException(error); };
             }
         });
         return source.GetTask();
     }
 
-    // Jobs queued or running.
+    // Jobs queued or running (a job whose work is done no longer counts).
     std::size_t Pending() const;
-    // Blocks until every job queued so far has run.
+    // Blocks until every job queued so far has run and completed its task.
     void WaitUntilIdle();
 
 private:
-    void Enqueue(std::function<void()> job);
+    using Completion = std::function<void()>;
+    using Job = std::function<Completion()>;
+
+    void Enqueue(Job job);
     void Work();
 
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
-    std::deque<std::function<void()>> _jobs;
+    std::deque<Job> _jobs;
     std::size_t _running = 0;
+    std::size_t _completing = 0;
     bool _stopping = false;
     // Started with the first job: most queues of a run never get one.
     std::thread _thread;
