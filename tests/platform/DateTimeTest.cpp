@@ -154,7 +154,11 @@ TEST(DateTimeTest, ALocalDateAtTheCalendarsEndWrittenInOneZoneReadsInAnother)
         {"<-03>3", "<-10>10", "0001-01-01T00:00:00-03:00"},
         {"UTC", "Europe/Moscow", "9999-12-31T23:59:59.9999999+00:00"},
     };
-    for (const auto& [writer, reader, text] : cases) {
+    for (const auto& c : cases) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const char* writer = c.writer;
+        const char* reader = c.reader;
+        const char* text = c.text;
         SCOPED_TRACE(std::string(text) + " read in " + reader);
         std::string written;
         {
