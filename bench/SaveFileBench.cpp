@@ -65,7 +65,7 @@ void SaveFile(benchmark::State& state)
     platform::MainThreadDispatcher dispatcher;
     Progress::LocalSaveLoadService store("PlayerDataplayer-1", BenchFolder());
     const auto record = LongTimePlayer();
-    // The whole save, to the file flushed; and apart, the part the frame that saves pays (the
+    // The whole save, to the file flushed; and apart, what the frame that saves pays (the
     // record made into its document), the rest being written beside the frames.
     double frameSeconds = 0;
     for (auto _ : state) {

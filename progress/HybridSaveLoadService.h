@@ -65,7 +65,7 @@ private:
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadAndSyncProgress();
     // The back end's record taken whole, when the device has nothing to merge.
     platform::Task<std::shared_ptr<PlayerProgressData>> LoadFromBackEndInstead(std::shared_ptr<PlayerProgressData> localRecord);
-    // The back end's part of a save; true when it took the record. Whole: by a catch-up rather
+    // What a save sends the back end; true when it took the record. Whole: by a catch-up rather
     // than the profile and the current level alone.
     platform::Task<bool> SendToBackEnd(std::shared_ptr<PlayerProgressData> record, bool whole);
     // Sends what the back end lacks, and remembers what it has.
@@ -105,7 +105,7 @@ private:
     // Saves made, and saves not ended yet.
     std::uint64_t _savesMade = 0;
     int _savesOnTheirWay = 0;
-    // Completes when the back-end part of the latest save has ended: the next one waits for it.
+    // Completes when the latest save is done with the back end: the next one waits for it.
     platform::Task<void> _backEndTurn = platform::Task<void>::FromResult();
 };
 

@@ -75,7 +75,7 @@ LOOKS = {
 
 
 def limb(start, angles, lengths, colour, width):
-    """A two-part limb from start, each part at its angle from straight down (positive = forward)."""
+    """A limb of two bones from start, each at its angle from straight down (positive = forward)."""
     points = [start]
     x, y = start
     for angle, length in zip(angles, lengths):

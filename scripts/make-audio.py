@@ -156,22 +156,22 @@ TRACKS = {
 }
 
 
-def track(name, spec):
-    beat = 60 / spec["bpm"]
+def track(name, tune):
+    beat = 60 / tune["bpm"]
     bar = 4 * beat
-    length = spec["bars"] * bar
+    length = tune["bars"] * bar
     buffer = [0.0] * int(length * RATE)
-    rnd = random.Random(spec["seed"])
+    rnd = random.Random(tune["seed"])
     phrase = []
     for _ in range(8):
-        phrase.append([rnd.randrange(len(spec["scale"])) if rnd.random() < 0.8 else None for _ in range(8)])
-    for index in range(spec["bars"]):
+        phrase.append([rnd.randrange(len(tune["scale"])) if rnd.random() < 0.8 else None for _ in range(8)])
+    for index in range(tune["bars"]):
         start = index * bar
-        chord = spec["chords"][index % len(spec["chords"])].split()
+        chord = tune["chords"][index % len(tune["chords"])].split()
         # Bass: the root on each beat, an octave jump on the off-beats of the second half.
         root = frequency(chord[0]) / 2
         for b in range(4):
-            tone(buffer, start + b * beat, beat * 0.8, root * (2 if b % 2 and index >= spec["bars"] // 2 else 1), "triangle", 0.45,
+            tone(buffer, start + b * beat, beat * 0.8, root * (2 if b % 2 and index >= tune["bars"] // 2 else 1), "triangle", 0.45,
                  (0.005, 0.1, 0.6, 0.1), wrap=True)
         # Chords: a soft pad over the bar.
         for note in chord:
@@ -182,9 +182,9 @@ def track(name, spec):
         for i, step in enumerate(steps):
             if step is None:
                 continue
-            note = spec["scale"][min(len(spec["scale"]) - 1, step + shift)]
-            tone(buffer, start + i * beat / 2, beat / 2 * 0.8, frequency(note), spec["lead"], 0.22, (0.01, 0.08, 0.5, 0.12), wrap=True)
-        if spec["drums"]:
+            note = tune["scale"][min(len(tune["scale"]) - 1, step + shift)]
+            tone(buffer, start + i * beat / 2, beat / 2 * 0.8, frequency(note), tune["lead"], 0.22, (0.01, 0.08, 0.5, 0.12), wrap=True)
+        if tune["drums"]:
             for b in range(4):
                 at = start + b * beat
                 if b % 2 == 0:
@@ -198,6 +198,6 @@ def track(name, spec):
 
 if __name__ == "__main__":
     effects()
-    for name, spec in TRACKS.items():
-        seconds = track(name, spec)
+    for name, tune in TRACKS.items():
+        seconds = track(name, tune)
         print(f"{name}: {seconds:.1f} s")

@@ -132,7 +132,7 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             renderer->SetSprite(_sprites.Dust);
             break;
         case Kind::Confetti:
-            // Across the upper part of the view, drifting down and fluttering.
+            // Across the top of the view, drifting down and fluttering.
             from = {view.x - 10 + 20 * Random01(), view.y + 2.0f + 3.4f * Random01()};
             particle.velocity = {(Random01() - 0.5f) * 2 * speed, -speed * Random01()};
             particle.flutter = 6 + 8 * Random01();
