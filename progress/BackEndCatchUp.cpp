@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -130,13 +131,13 @@ platform::Task<BackEndCatchUp::Outcome> BackEndCatchUp::Send(std::shared_ptr<con
         for (const auto& level : *levels->Levels)
             if (level && level->InGameId)
                 backEndLevels.emplace(*level->InGameId, level.get());
-    std::map<std::string, const Data::StageResponse*> backEndStages;
+    std::set<std::string> backEndStages;
     std::map<std::string, std::string> stageOfPromoCode;
     if (stages->Stages)
         for (const auto& stage : *stages->Stages) {
             if (!stage || !stage->InGameId)
                 continue;
-            backEndStages.emplace(*stage->InGameId, stage.get());
+            backEndStages.insert(*stage->InGameId);
             if (stage->IsPassed)
                 outcome.passedStages.insert(*stage->InGameId);
             if (stage->PromoCode && stage->PromoCode->Id)
