@@ -198,6 +198,7 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
                 Level entry;
                 entry.Stage = stage->Id.value_or("?");
                 entry.Id = level->Id.value_or("?");
+                entry.Map = level->Map;
                 entry.File = level->Map + std::string(Main::Levels::LevelMapLoader::FileExtension);
                 entry.FirstOfStage = i == 0;
                 entry.LastOfStage = i + 1 == stage->LevelData->size();
@@ -214,17 +215,7 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
     std::vector<std::shared_ptr<const Main::Levels::LevelMapDefinition>> maps(report.Levels.size());
     for (std::size_t i = 0; i < report.Levels.size(); ++i) {
         Level& level = report.Levels[i];
-        const auto text = store.ReadText(level.File);
-        const std::string xml = level.File.substr(0, level.File.size() - Main::Levels::LevelMapLoader::FileExtension.size()) + ".tmx";
-        if (!text && store.FileSize(xml)) {
-            level.Problems.push_back("Level map '" + xml + "' is a Tiled XML map: save the map as JSON (.tmj)");
-            continue;
-        }
-        if (!text) {
-            level.Problems.push_back("Level map '" + level.File + "' cannot be read");
-            continue;
-        }
-        auto read = Main::Levels::LevelMapLoader::Read(*text, level.File);
+        auto read = Main::Levels::LevelMapLoader::ReadFile(store, level.Map);
         if (!read.Map) {
             level.Problems.push_back(read.Error);
             continue;

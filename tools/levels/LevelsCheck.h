@@ -24,7 +24,8 @@ public:
     struct Level {
         std::string Stage;
         std::string Id;
-        std::string File;
+        std::string Map;  // the map's resource path ("Levels/1-1")
+        std::string File; // its file, as messages name it ("Levels/1-1.tmj")
         bool FirstOfStage = false;
         bool LastOfStage = false;
         std::vector<std::string> Problems; // every refusal, each naming the file, object and place

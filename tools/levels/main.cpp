@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gameplay/Levels/LevelMapLoader.h"
+#include "platform/ResourceStore.h"
 #include "tools/levels/MapConventions.h"
 
 #include "tools/levels/LevelsCheck.h"
@@ -72,7 +73,9 @@ int Read(const std::vector<std::filesystem::path>& files)
         std::ostringstream text;
         text << file.rdbuf();
         const std::string name = path.filename().string();
-        const auto read = Source::Scripts::Main::Levels::LevelMapLoader::Read(text.str(), name);
+        // The map's folder stands for the content folder: the tilesets it names lie beside it.
+        const platform::ResourceStore folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+        const auto read = Source::Scripts::Main::Levels::LevelMapLoader::Read(text.str(), name, &folder);
         if (!file || !read.Map) {
             std::cout << name << ": " << (read.Map ? "cannot be read" : read.Error) << "\n";
             passed = false;
