@@ -110,10 +110,17 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
             result.BackdropGap = "the view from " + At(x - ViewWidth / 2) + " to " + At(x + ViewWidth / 2) + " shows bare sky from " + At(*bare)
                 + " (the character at " + At(character.Position().x) + ")";
     };
-    // The first view, before the run starts: the start sign, when the stage has one, stands in it.
+    // The first view, before the run starts: the start sign, when the stage has one, stands in it
+    // whole (at its middle where the picture is not decoded).
     if (camera && backdrop)
-        if (const platform::SpriteRenderer* sign = backdrop->StartSign().Get(); sign && sign->GetSprite())
-            result.StartSignInView = std::fabs(sign->Owner().Position().x - camera->Position().x) < ViewWidth / 2;
+        if (const platform::SpriteRenderer* sign = backdrop->StartSign().Get(); sign && sign->GetSprite()) {
+            const float half = sign->GetSprite()->Width() > 0 ? sign->GetSprite()->WorldSize().x * sign->Owner().LossyScale().x / 2 : 0;
+            const float x = sign->Owner().Position().x;
+            const float view = camera->Position().x;
+            result.StartSignInView = x - half >= view - ViewWidth / 2 && x + half <= view + ViewWidth / 2;
+            result.StartSignPlace = "the sign spans " + At(x - half) + " to " + At(x + half) + ", the view " + At(view - ViewWidth / 2) + " to " +
+                At(view + ViewWidth / 2);
+        }
     checkBackdrop();
 
     std::size_t next = 0;

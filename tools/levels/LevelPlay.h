@@ -25,8 +25,10 @@ struct LevelPlayResult {
     // Where the camera's view first showed sky that no backdrop image covers, up to the end's
     // time after the finish; nothing when the backdrop always covered it.
     std::optional<std::string> BackdropGap;
-    // Whether the first view shows the start sign, when the stage has one.
+    // Whether the first view shows the whole start sign, when the stage has one, and where the
+    // two are.
     std::optional<bool> StartSignInView;
+    std::string StartSignPlace;
     // Where the finish's marker is drawn, when the level draws one.
     std::optional<float> FinishMarkerX;
 };

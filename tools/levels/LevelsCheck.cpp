@@ -153,24 +153,33 @@ void Judge(LevelsCheck::Level& level, const RunnerModel::Course& course)
                 " lies on no winning run: no player can take it");
 }
 
-void JudgeLooks(LevelsCheck::Level& level, const RunnerModel::Course& course)
+} // namespace
+
+void LevelsCheck::JudgeLooks(Level& level, const Main::Levels::LevelMapDefinition& map)
 {
     const auto report = [&](const std::string& what) { level.Problems.push_back("Level map '" + level.File + "': " + what); };
     const LevelPlayResult& play = level.Play;
     if (play.BackdropGap)
-        report("the backdrop leaves the view bare: " + *play.BackdropGap);
-    if (play.StartSignInView && !*play.StartSignInView)
-        report("the first view does not show the start sign: move the spawn point");
-    const float finish = (course.finish.left + course.finish.right) / 2;
-    constexpr float MarkerDistance = 0.5f;
+        report("the backdrop of " + level.Stage + " leaves the view bare: " + *play.BackdropGap);
+    if (!play.StartSignInView)
+        report("the first view shows no start sign: " + level.Stage + " has no start image (StartBackgroundSprite)");
+    else if (!*play.StartSignInView)
+        report("the first view does not show the whole start sign: " + play.StartSignPlace);
+    const auto trigger = std::ranges::find(map.Objects, Main::Levels::MapObjectKind::EndLevelTrigger, &Main::Levels::MapObject::Kind);
+    if (trigger == map.Objects.end())
+        return;
+    // The run ends where the character meets the trigger: its near edge.
+    const float finish = trigger->Position.x + trigger->Bounds.Center.x - trigger->Bounds.Size.x / 2;
+    std::string name = "end trigger " + std::to_string(trigger->MapId);
+    if (!trigger->Name.empty())
+        name += " '" + trigger->Name + "'";
     if (!play.FinishMarkerX)
-        report("the finish at x = " + Metres(finish) + " has no marker drawn");
-    else if (std::fabs(*play.FinishMarkerX - finish) > MarkerDistance)
+        report("the finish (" + name + " at x = " + Metres(finish) + ") has no marker drawn: " + level.Stage +
+            " has no end image (EndBackgroundSprite)");
+    else if (std::fabs(*play.FinishMarkerX - finish) > FinishMarkerDistance)
         report("the finish's marker is drawn at x = " + Metres(*play.FinishMarkerX) + ", " + Metres(std::fabs(*play.FinishMarkerX - finish)) +
-            " from its trigger at x = " + Metres(finish));
+            (*play.FinishMarkerX > finish ? " past" : " before") + " where the run meets " + name + " at x = " + Metres(finish));
 }
-
-} // namespace
 
 std::optional<int> LevelsCheck::Level::NarrowestMs() const
 {
@@ -267,7 +276,7 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
         level.Played = true;
         if (!level.Play.Won)
             level.Problems.push_back("Level map '" + level.File + "': the taps the search found do not win on the game: " + level.Play.Why);
-        JudgeLooks(level, RunnerModel::Course::From(*maps[i]));
+        JudgeLooks(level, *maps[i]);
     }
     return report;
 }

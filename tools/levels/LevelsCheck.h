@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/Levels/LevelMapDefinition.h"
 #include "tools/levels/LevelPlay.h"
 #include "tools/levels/TapSearch.h"
 
@@ -20,6 +21,8 @@ public:
     static constexpr int NarrowestWindowMs = 150;
     static constexpr int ReactionAfterLandingMs = 250;
     static constexpr double FirstTapSeconds = 2;
+    // How far the finish's marker may stand from where the run meets the finish.
+    static constexpr float FinishMarkerDistance = 1.0f;
 
     struct Level {
         std::string Stage;
@@ -52,6 +55,10 @@ public:
     // The table, a line a level with its taps below, then the problems; true when the catalogue
     // and every level passed.
     static bool Print(const Report& report, std::ostream& out);
+
+    // What the play showed of the level's looks, against its map: the backdrop over the whole
+    // view, the start sign in the first view, the finish's marker where the run ends.
+    static void JudgeLooks(Level& level, const Source::Scripts::Main::Levels::LevelMapDefinition& map);
 
     static int Milliseconds(int frames) { return static_cast<int>(frames * 1000.0 / 60.0 + 0.5); }
 };
