@@ -190,7 +190,8 @@ std::optional<int> LevelsCheck::Level::NarrowestMs() const
     return narrowest;
 }
 
-LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only)
+LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only, int shareIndex,
+    int shareCount)
 {
     Report report;
     std::shared_ptr<Configs::PlayerData> tuning;
@@ -201,6 +202,7 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
             report.Catalogue.push_back("Level map '" + xml + ".tmx' is a Tiled XML map: save the map as JSON (.tmj)");
         tuning = store->Load<Configs::PlayerData>("Configs/PlayerData");
         Main::Levels::LevelsExtensions::UseContent(store);
+        int place = 0;
         for (const auto& stage : Main::Levels::LevelsExtensions::Stages())
             for (std::size_t i = 0; i < stage->LevelData->size(); ++i) {
                 const auto& level = stage->LevelData->at(i);
@@ -211,7 +213,8 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
                 entry.File = level->Map + std::string(Main::Levels::LevelMapLoader::FileExtension);
                 entry.FirstOfStage = i == 0;
                 entry.LastOfStage = i + 1 == stage->LevelData->size();
-                if (!only || std::ranges::find(*only, entry.Id) != only->end())
+                const bool shared = place++ % std::max(shareCount, 1) == shareIndex;
+                if (shared && (!only || std::ranges::find(*only, entry.Id) != only->end()))
                     report.Levels.push_back(std::move(entry));
             }
         Main::Levels::LevelsExtensions::UseContent(nullptr);

@@ -49,8 +49,11 @@ public:
         std::vector<Level> Levels;
     };
 
-    // Every level, or only those named (the catalogue is checked whole either way).
-    static Report Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only = std::nullopt);
+    // Every level, or only those named (the catalogue is checked whole either way); of those, a
+    // share for checks that run side by side: the levels whose place in the game's order,
+    // counted from 0, leaves shareIndex when divided by shareCount.
+    static Report Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only = std::nullopt,
+        int shareIndex = 0, int shareCount = 1);
 
     // The table, a line a level with its taps below, then the problems; true when the catalogue
     // and every level passed.
