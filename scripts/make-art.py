@@ -673,6 +673,10 @@ def interface():
             '<path d="M62 18 L30 48 L62 78" stroke="#ffffff" stroke-width="13" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
     icon("arrow-left", arrow)
     icon("arrow-right", f'<g transform="translate(96 0) scale(-1 1)">{arrow}</g>')
+    # Back: a turn-round arrow, its head to the left.
+    turn = "M36 24 L18 42 L36 60 M20 42 H56 Q76 42 76 60 Q76 78 56 78 H44"
+    icon("back", f'<path d="{turn}" stroke="{OUTLINE}" stroke-width="20" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+         f'<path d="{turn}" stroke="#ffffff" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
     svg("Interface/panel.svg", 800, 600, '<rect x="6" y="6" width="788" height="588" rx="48" fill="#fffaf0" stroke="#2f80ed" stroke-width="12"/>'
         '<rect x="40" y="40" width="720" height="90" rx="30" fill="#2f80ed" opacity="0.15"/>')
 
