@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -60,4 +61,32 @@ TEST(DevServerDurabilityTest, EveryAcknowledgedWriteSurvivesAKillInTheMiddleOfGr
         total += sure;
     }
     EXPECT_GT(total, 50) << "the writers were under way";
+}
+
+// A stop signal lets the server finish: it exits 0 (no thread of it left to take the signal's
+// default and end the process mid-write), and what it acknowledged is there after a restart.
+TEST(DevServerDurabilityTest, AStopSignalEndsTheServerCleanly)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Morvane::Tests::TempFolder folder;
+        auto server = std::make_unique<DevServerProcess>(std::vector<std::string>{"--quiet"}, folder.Path().string());
+        const std::string token = server->TokenFor("player");
+        const json level{{"attempts", 7}, {"collected_coins", 0}, {"collected_coin_boxes_ids", nullptr}, {"collected_live_boxes_ids", nullptr}};
+        {
+            httplib::Client client(server->BaseUrl());
+            auto answer = client.Put(Api + "/levels/1-1", IdentityHeaders(token, Now()), level.dump(), "application/json");
+            ASSERT_TRUE(answer);
+            ASSERT_EQ(answer->status, 204);
+        }
+        EXPECT_EQ(server->Stop(signal), 0) << server->Log();
+
+        server = std::make_unique<DevServerProcess>(std::vector<std::string>{"--quiet"}, folder.Path().string());
+        httplib::Client client(server->BaseUrl());
+        auto answer = client.Get(Api + "/levels", IdentityHeaders(token, Now()));
+        ASSERT_TRUE(answer);
+        const json levels = json::parse(answer->body)["levels"];
+        ASSERT_EQ(levels.size(), 1u);
+        EXPECT_EQ(levels[0]["attempts"], 7);
+    }
 }

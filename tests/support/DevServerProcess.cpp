@@ -181,6 +181,17 @@ void DevServerProcess::Kill()
     }
 }
 
+int DevServerProcess::Stop(int signal)
+{
+    if (_pid <= 0)
+        return -1;
+    kill(_pid, signal);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 DevServerProcess::~DevServerProcess()
 {
     if (_pid > 0) {

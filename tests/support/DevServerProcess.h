@@ -32,6 +32,9 @@ public:
     std::string Log() const;
     // Ends the server at once, as a crash or a power cut would: nothing of it runs after.
     void Kill();
+    // Sends the signal and waits for the server's end: its exit code, or -1 when the signal
+    // killed it.
+    int Stop(int signal);
 
     // What a devserver command did when run to its end.
     struct Outcome {

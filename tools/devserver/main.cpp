@@ -21,8 +21,46 @@
 
 namespace {
 
+// SIGINT and SIGTERM end the server cleanly. They are blocked before the first thread starts
+// (the store's writers among them), so that every thread inherits the block and only the
+// waiter below ever takes them.
+sigset_t BlockStopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+// Waits for a stop signal and stops the listener. However serving ends, the waiting thread is
+// woken and joined before the listener it stops is gone.
+class StopOnSignal {
+public:
+    StopOnSignal(const sigset_t& signals, devserver::Listener& listener)
+        : _waiter([signals, &listener] {
+            int received = 0;
+            sigwait(&signals, &received);
+            listener.Stop();
+        })
+    {
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+    ~StopOnSignal()
+    {
+        pthread_kill(_waiter.native_handle(), SIGTERM);
+        _waiter.join();
+    }
+
+private:
+    std::thread _waiter;
+};
+
 int Serve(const devserver::ServeOptions& options)
 {
+    const sigset_t stopSignals = BlockStopSignals();
     // The port and the seed first: a server refused either leaves no secret or database behind.
     devserver::Listener listener(options);
     const devserver::Seed seed = devserver::Seed::Load(options.seedFile);
@@ -39,19 +77,7 @@ int Serve(const devserver::ServeOptions& options)
             log.Write(request.method, request.path, status, duration, identity.status == 200 ? identity.userId : "");
         });
 
-    // SIGINT and SIGTERM end the server cleanly: a thread waits for them and stops it.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::thread stopper([&] {
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        listener.Stop();
-    });
-    stopper.detach();
-
+    const StopOnSignal stopOnSignal(stopSignals, listener);
     std::cout << "devserver listening on " << address << std::endl;
     listener.Run();
     return 0;
