@@ -109,7 +109,7 @@ Rect SdlText::DrawnBounds(const TextLabel& label)
     return drawn;
 }
 
-Rect SdlText::Draw(const TextLabel& label, float alpha)
+Rect SdlText::Draw(const TextLabel& label, float alpha, const UiTransform& transform)
 {
     const TextFit* fit = Layout(label);
     if (!fit)
@@ -144,11 +144,12 @@ Rect SdlText::Draw(const TextLabel& label, float alpha)
         int width = 0;
         int height = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        const SDL_FRect target{at.x, at.y + (at.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)};
+        const Rect placed = transform.Apply({at.x, at.y + (at.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)});
+        const SDL_FRect target{placed.x, placed.y, placed.width, placed.height};
         SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
         SDL_RenderCopyF(_renderer, texture, nullptr, &target);
     }
-    return DrawnBounds(label);
+    return transform.Apply(DrawnBounds(label));
 }
 
 } // namespace platform::sdl

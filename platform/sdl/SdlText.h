@@ -6,6 +6,7 @@
 
 #include "platform/Ui.h"
 #include "platform/ui/TextFit.h"
+#include "platform/ui/UiTransform.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,8 +25,9 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool IsReady() const { return !_fontFile.empty(); }
-    // Returns where on the canvas the text went (nothing drawn: an empty rectangle).
-    Rect Draw(const TextLabel& label, float alpha);
+    // Returns where on the canvas the text went (nothing drawn: an empty rectangle). The
+    // transform moves and scales the laid-out text (a bouncing button, an opening panel).
+    Rect Draw(const TextLabel& label, float alpha, const UiTransform& transform = {});
     // How the label's text lies in its box, and where on the canvas it is drawn (nothing
     // without a font or a text).
     const TextFit* Layout(const TextLabel& label);

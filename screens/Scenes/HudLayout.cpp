@@ -35,12 +35,13 @@ void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBoun
         build.Label("NextLife", "", timerBounds, 40, Palette::Ink, lives, platform::TextAlignment::Left));
 }
 
-void LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent)
+Balance LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent)
 {
     platform::SceneObject& balance = build.Object("Balance", &parent);
-    build.Picture("Icon", "Sprites/Interface/icon-coins", {Left, top, IconSize, IconSize}, balance);
-    balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "",
+    auto& icon = build.Picture("Icon", "Sprites/Interface/icon-coins", {Left, top, IconSize, IconSize}, balance);
+    auto& display = balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "",
         {BalanceTextLeft, top, BalanceTextWidth, IconSize}, 48, Palette::Ink, balance, platform::TextAlignment::Left));
+    return {&icon, &display};
 }
 
 } // namespace Source::Scripts::Scenes::HudLayout

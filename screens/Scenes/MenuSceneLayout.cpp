@@ -284,7 +284,7 @@ LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popup
     auto& background = build.Element<platform::Image>("Background", Canvas, root);
     background.SetRaycastTarget(false);
     auto& stageName = build.Label("StageName", "", StageNameBounds, 80, White, root);
-    list.Back = &build.CaptionedButton("BackButton", "Назад", BackBounds, root, 48);
+    list.Back = &build.IconCaptionedButton("BackButton", "back", "Назад", BackBounds, root, 44);
     auto& previous = build.IconButton("PreviousStage", "arrow-left", PreviousStageBounds, root);
     auto& next = build.IconButton("NextStage", "arrow-right", NextStageBounds, root);
     HudLayout::LayOutLives(build, ListLivesTop, ListNextLifeBounds, root, ListLivesLeft);
