@@ -237,8 +237,8 @@ TEST(LevelsCheckTest, TheSearchsRunnerFollowsTheGamesCharacterFrameByFrame)
 }
 
 // What no content can do any more, since the backdrop follows the view and the markers the spawn
-// point and the finish, the game could again: a play that shows a start sign half out of the
-// first view, or bare sky after the finish, refuses the level with the place.
+// point and the finish, the game could again: a play whose first view leaves the start sign out
+// on a narrow screen, or that shows bare sky after the finish, refuses the level with the place.
 TEST(LevelsCheckTest, APlayThatShowsTheStartSignOutOfViewOrBareSkyIsRefused)
 {
     const std::string text = MapMaker().Text();
@@ -248,13 +248,13 @@ TEST(LevelsCheckTest, APlayThatShowsTheStartSignOutOfViewOrBareSkyIsRefused)
     level.Stage = "stage-1";
     level.File = "Levels/1-1.tmj";
     level.Play.StartSignInView = false;
-    level.Play.StartSignPlace = "the sign spans x = -5.0 m to x = -2.4 m, the view x = -2.6 m to x = 16.6 m";
+    level.Play.StartSignPlace = "its middle stands at x = -0.3 m, the narrowest screen's view from x = -0.2 m to x = 14.2 m";
     level.Play.BackdropGap = "the view from x = 35.0 m to x = 54.2 m shows bare sky from x = 50.0 m (the character at x = 42.0 m)";
     level.Play.FinishMarkerX = 40.5f;
     LevelsCheck::JudgeLooks(level, *read.Map);
     EXPECT_EQ(level.Problems,
         (std::vector<std::string>{"Level map 'Levels/1-1.tmj': the backdrop of stage-1 leaves the view bare: " + *level.Play.BackdropGap,
-            "Level map 'Levels/1-1.tmj': the first view does not show the whole start sign: " + level.Play.StartSignPlace}));
+            "Level map 'Levels/1-1.tmj': the first view does not show the start sign on every screen: " + level.Play.StartSignPlace}));
 }
 
 // A map saved in Tiled's XML form is refused with what to do about it.

@@ -106,20 +106,20 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
         if (!camera || !backdrop || result.BackdropGap)
             return;
         const float x = camera->Position().x;
-        if (const auto bare = FirstBare(*backdrop, x - ViewWidth / 2, x + ViewWidth / 2))
-            result.BackdropGap = "the view from " + At(x - ViewWidth / 2) + " to " + At(x + ViewWidth / 2) + " shows bare sky from " + At(*bare)
+        if (const auto bare = FirstBare(*backdrop, x - WidestViewWidth / 2, x + WidestViewWidth / 2))
+            result.BackdropGap = "the widest screen's view from " + At(x - WidestViewWidth / 2) + " to " + At(x + WidestViewWidth / 2) +
+                " shows bare sky from " + At(*bare)
                 + " (the character at " + At(character.Position().x) + ")";
     };
     // The first view, before the run starts: the start sign, when the stage has one, stands in it
-    // whole (at its middle where the picture is not decoded).
+    // on the narrowest screen, at least its half.
     if (camera && backdrop)
         if (const platform::SpriteRenderer* sign = backdrop->StartSign().Get(); sign && sign->GetSprite()) {
-            const float half = sign->GetSprite()->Width() > 0 ? sign->GetSprite()->WorldSize().x * sign->Owner().LossyScale().x / 2 : 0;
             const float x = sign->Owner().Position().x;
             const float view = camera->Position().x;
-            result.StartSignInView = x - half >= view - ViewWidth / 2 && x + half <= view + ViewWidth / 2;
-            result.StartSignPlace = "the sign spans " + At(x - half) + " to " + At(x + half) + ", the view " + At(view - ViewWidth / 2) + " to " +
-                At(view + ViewWidth / 2);
+            result.StartSignInView = std::fabs(x - view) <= NarrowestViewWidth / 2;
+            result.StartSignPlace = "its middle stands at " + At(x) + ", the narrowest screen's view from " + At(view - NarrowestViewWidth / 2) +
+                " to " + At(view + NarrowestViewWidth / 2);
         }
     checkBackdrop();
 

@@ -164,7 +164,7 @@ void LevelsCheck::JudgeLooks(Level& level, const Main::Levels::LevelMapDefinitio
     if (!play.StartSignInView)
         report("the first view shows no start sign: " + level.Stage + " has no start image (StartBackgroundSprite)");
     else if (!*play.StartSignInView)
-        report("the first view does not show the whole start sign: " + play.StartSignPlace);
+        report("the first view does not show the start sign on every screen: " + play.StartSignPlace);
     const auto trigger = std::ranges::find(map.Objects, Main::Levels::MapObjectKind::EndLevelTrigger, &Main::Levels::MapObject::Kind);
     if (trigger == map.Objects.end())
         return;
