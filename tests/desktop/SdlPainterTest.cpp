@@ -65,7 +65,7 @@ protected:
     {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
-        painter.Paint(engine);
+        painter.Paint(engine, engine.Screen().CurrentFit());
         SDL_RenderFlush(renderer.get());
     }
 
