@@ -211,16 +211,22 @@ Rect SdlBackend::CanvasInWindow() const
 void SdlBackend::Render()
 {
     SDL_RenderSetScale(_renderer, 1, 1);
+    SDL_RenderSetViewport(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255); // the bars of a screen beyond the shapes the canvas fills
     SDL_RenderClear(_renderer);
     const ScreenFit fit = OutputFit();
     SDL_RenderSetScale(_renderer, fit.scale, fit.scale);
-    // Nothing drawn beside the shown canvas reaches the bars.
-    const SDL_Rect shown{static_cast<int>(std::lround(fit.offset.x / fit.scale)), static_cast<int>(std::lround(fit.offset.y / fit.scale)),
-        static_cast<int>(std::lround(fit.visible.width)), static_cast<int>(std::lround(fit.visible.height))};
-    SDL_RenderSetClipRect(_renderer, &shown);
+    // Nothing drawn beside the shown canvas reaches the bars, where there are any (a clip
+    // rectangle would lose the last row or column to rounding where there are none).
+    const bool bars = fit.offset.x >= 1 || fit.offset.y >= 1;
+    if (bars) {
+        const SDL_Rect shown{static_cast<int>(std::lround(fit.offset.x / fit.scale)), static_cast<int>(std::lround(fit.offset.y / fit.scale)),
+            static_cast<int>(std::lround(fit.visible.width)), static_cast<int>(std::lround(fit.visible.height))};
+        SDL_RenderSetClipRect(_renderer, &shown);
+    }
     _painter->Paint(_engine, fit);
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (bars)
+        SDL_RenderSetClipRect(_renderer, nullptr);
     if (!_screenshot.empty()) {
         _screenshotWritten = SaveScreenshot(_screenshot);
         _screenshot.clear();
@@ -260,17 +266,11 @@ bool SdlBackend::SaveScreenshot(const std::string& file) const
     int height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    // Read the whole output, bars included: the logical viewport is lifted for the read.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(_renderer, &viewport);
-    SDL_RenderSetViewport(_renderer, nullptr);
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    SDL_RenderSetScale(_renderer, 1, 1);
+    // The whole output, bars included: the viewport is the whole output (Render), and a read
+    // of no rectangle reads the viewport whatever the scale. (Reading the viewport back and
+    // setting it again would not do: SDL hands it back in whole scaled units, and a viewport a
+    // pixel short of the output would cut the next frames' last row and column off.)
     const bool read = surface && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-    SDL_RenderSetScale(_renderer, scaleX, scaleY);
-    SDL_RenderSetViewport(_renderer, &viewport);
     const bool saved = read && IMG_SavePNG(surface, file.c_str()) == 0;
     if (!saved)
         Log::Error("The screenshot '" + file + "' cannot be written: " + SDL_GetError());
