@@ -172,6 +172,8 @@ const char* TextAfter(int argc, char** argv, const char* name)
 int main(int argc, char** argv)
 {
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // The bare program's frames go to the window as the game's software renderer sends them.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string level = TextAfter(argc, argv, "--level") ? TextAfter(argc, argv, "--level") : "1-1";
     const int frames = TextAfter(argc, argv, "--frames") ? std::max(10, std::atoi(TextAfter(argc, argv, "--frames"))) : 300;

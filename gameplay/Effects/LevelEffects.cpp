@@ -10,6 +10,7 @@
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/Coin.h"
+#include "platform/Engine.h"
 #include "gameplay/Player/Player.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -101,6 +102,7 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
     const Recipe recipe = RecipeOf(kind);
     const platform::SceneObject* viewObject = _view.Get();
     const platform::Vector3 view = viewObject ? viewObject->Position() : platform::Vector3{};
+    const float viewWidth = GetEngine().Screen().ViewWidth();
     for (int i = 0; i < recipe.count; ++i) {
         std::size_t index = 0;
         platform::SpriteRenderer* renderer = Take(index);
@@ -132,8 +134,9 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             renderer->SetSprite(_sprites.Dust);
             break;
         case Kind::Confetti:
-            // Across the top of the view, drifting down and fluttering.
-            from = {view.x - 10 + 20 * Random01(), view.y + 2.0f + 3.4f * Random01()};
+            // Across the top of the view, as wide as this screen shows it, drifting down and
+            // fluttering.
+            from = {view.x + (Random01() - 0.5f) * (viewWidth + 0.8f), view.y + 2.0f + 3.4f * Random01()};
             particle.velocity = {(Random01() - 0.5f) * 2 * speed, -speed * Random01()};
             particle.flutter = 6 + 8 * Random01();
             particle.colour = ConfettiColours[static_cast<std::size_t>(i) % ConfettiColours.size()];

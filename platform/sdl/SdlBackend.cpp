@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,6 +24,51 @@ std::optional<Key> GameKey(SDL_Keycode key)
     case SDLK_AC_BACK: return Key::Back;
     default: return std::nullopt;
     }
+}
+
+// Whether GL on this window would be drawn by the CPU: an X display that offers no direct
+// rendering (Xvfb, a remote display) leaves Mesa's software rasteriser, which costs LLVM and a
+// GL driver (about 100 MB) and a copy of each frame on top of drawing it. SDL's own software
+// renderer draws the same on the CPU for a fraction of that.
+bool GlIsSoftware([[maybe_unused]] SDL_Window* window)
+{
+#if defined(MORVANE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) == False
+        && XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error) == False;
+#else
+    return false;
+#endif
+}
+
+// The renderer for the window: the graphics device's where it has one, SDL's software renderer
+// otherwise, or the one SDL_RENDER_DRIVER names.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool vsync)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = asked && *asked ? SDL_strcasecmp(asked, "software") == 0 : GlIsSoftware(window);
+    if (!software)
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)))
+            return renderer;
+    // A software frame goes to the window as it is: SDL would otherwise hand it to GL as a
+    // texture each frame, which is the cost the choice above avoids. A value given in the
+    // environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Whether the renderer draws on the graphics device. SDL's software renderer may say it waits for
+// the display, but sending its frame to an X window does not wait.
+bool IsAccelerated(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 } // namespace
 
@@ -49,13 +95,12 @@ SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<Fr
         _settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window)
         throw std::runtime_error(std::string("The window cannot be opened: ") + SDL_GetError());
-    _vsync = _settings.targetFrameRate < 0;
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (_vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    _renderer = SDL_CreateRenderer(_window, -1, flags);
-    if (!_renderer)
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _renderer = CreateRenderer(_window, _settings.targetFrameRate < 0);
     if (!_renderer)
         throw std::runtime_error(std::string("Nothing can be drawn: ") + SDL_GetError());
+    // The software renderer cannot follow the display: the pacer keeps the display's rate.
+    _canSync = IsAccelerated(_renderer);
+    _vsync = _canSync && _settings.targetFrameRate < 0;
     // The canvas is fitted to the window by the backend itself (Screen), not by SDL's logical
     // size: the shown part of the canvas changes with the window's shape, and the window's
     // pixels are mapped to the canvas by the same fit the drawing uses.
@@ -244,11 +289,25 @@ double SdlBackend::WaitForNextFrame()
     // back) is not the game's: the first frame back counts as one frame, not the whole absence.
     if (_lifeCycle.TakeReturn())
         _pacer.WaitForNextFrame(0);
-    if (const bool followDisplay = rate <= 0; followDisplay != _vsync) {
-        SDL_RenderSetVSync(_renderer, followDisplay ? 1 : 0);
-        _vsync = followDisplay;
+    const bool followDisplay = rate <= 0;
+    if (followDisplay != _vsync && _canSync) {
+        if (SDL_RenderSetVSync(_renderer, followDisplay ? 1 : 0) == 0)
+            _vsync = followDisplay;
+        else
+            _canSync = false;
     }
+    if (followDisplay && !_vsync)
+        return _pacer.WaitForNextFrame(DisplayRate());
     return _pacer.WaitForNextFrame(rate);
+}
+
+int SdlBackend::DisplayRate() const
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
 }
 
 void SdlBackend::RebuildDrawing()

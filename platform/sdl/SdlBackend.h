@@ -81,6 +81,8 @@ private:
     // How the canvas lies on the drawing's output (the window's picture in its own pixels).
     ScreenFit OutputFit() const;
     bool SaveScreenshot(const std::string& file) const;
+    // The display's refresh rate, 60 when it tells none.
+    int DisplayRate() const;
     // Drops every texture of the drawing (they are made again as they are drawn).
     void RebuildDrawing();
     void ToggleFullscreen();
@@ -98,6 +100,7 @@ private:
     FramePacer _pacer;
     SdlLifeCycle _lifeCycle{_engine};
     bool _vsync = false; // the renderer waits for the display
+    bool _canSync = true; // the renderer can be told to wait for the display
     std::string _screenshot;
     std::optional<bool> _screenshotWritten;
 };

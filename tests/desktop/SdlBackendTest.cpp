@@ -360,7 +360,8 @@ TEST_F(SdlBackendTest, EveryWindowShapeMapsItsPixelsToTheCanvasThatItShows)
 }
 
 // The window was opened at 60 frames a second; the game asks for 20 later (as a level asks for
-// its own rate), and the window keeps the game's rate from then on.
+// its own rate), and the window keeps the game's rate from then on, and the display's when the
+// game follows the display.
 TEST(SdlBackendPacingTest, FramesArePacedToTheRateTheGameSetsNow)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -378,8 +379,11 @@ TEST(SdlBackendPacingTest, FramesArePacedToTheRateTheGameSetsNow)
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::microseconds>(sleeps.back()).count(), 16666);
     engine.Time().SetTargetFrameRate(20);
     EXPECT_DOUBLE_EQ(backend.WaitForNextFrame(), 0.05);
+    // Following the display: the dummy driver's renderer is SDL's software one, whose frames do
+    // not wait for the display, so the window keeps the display's rate itself.
     engine.Time().SetTargetFrameRate(-1);
     sleeps.clear();
     backend.WaitForNextFrame();
-    EXPECT_TRUE(sleeps.empty()) << "following the display, the renderer's sync keeps the pace";
+    ASSERT_EQ(sleeps.size(), 1u) << "a renderer that cannot wait for the display still keeps a pace";
+    EXPECT_GT(sleeps.back(), std::chrono::milliseconds(1));
 }
