@@ -70,6 +70,12 @@ public:
         const float pixels = 100 * WorldScale();
         return {ReferenceWidth / 2 + (world.x - eye.x) * pixels, ReferenceHeight / 2 - (world.y - eye.y) * pixels};
     }
+    // The point of the world the canvas shows at the point when the camera stands at the eye.
+    Vector2 CanvasToWorld(Vector2 onCanvas, Vector2 eye) const
+    {
+        const float pixels = 100 * WorldScale();
+        return {eye.x + (onCanvas.x - ReferenceWidth / 2) / pixels, eye.y - (onCanvas.y - ReferenceHeight / 2) / pixels};
+    }
 
 private:
     ScreenFit _fit;

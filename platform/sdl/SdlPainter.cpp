@@ -16,6 +16,10 @@ namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(value <= 0 ? 0 : (value >= 1 ? 255 : value * 255)); }
 
+// The transform for rectangles that were moved by the offset: it scales about its points
+// moved the same way.
+UiTransform MovedWith(const UiTransform& transform, Vector2 offset) { return {transform.scale, transform.offset + offset * (1 - transform.scale)}; }
+
 } // namespace
 
 SdlPainter::~SdlPainter()
@@ -199,45 +203,48 @@ void SdlPainter::PaintWorld(Engine& engine)
 
 void SdlPainter::PaintInterface(Engine& engine)
 {
-    for (UiElement* element : engine.Ui().ElementsInDrawOrder()) {
-        const float alpha = EffectiveAlpha(*element);
-        if (alpha <= 0)
-            continue;
-        const Rect box = engine.Ui().Placed(*element);
-        if (const auto* image = dynamic_cast<const Image*>(element)) {
+    engine.Ui().ForEachDrawn(engine.Time().UnscaledTime(), [&](const UiElement& element, const DrawnLook& look) {
+        const float alpha = look.alpha;
+        // Where the screen places the element, then its look's motion about the same points
+        // moved with it (a button bouncing in a corner swells about its own middle).
+        const Rect placed = engine.Ui().Placed(element);
+        const Vector2 moved{placed.x - element.Bounds().x, placed.y - element.Bounds().y};
+        const Rect box = MovedWith(look.transform, moved).Apply(placed);
+        if (const auto* image = dynamic_cast<const Image*>(&element)) {
             if (image->GetSprite() && image->RepeatsAcross())
                 DrawAcross(*image->GetSprite(), box, image->GetColor(), alpha);
             else if (image->GetSprite())
                 DrawSprite(*image->GetSprite(), box, image->GetColor(), alpha, false, false, image->FillAmount());
             else
                 FillRect({box.x, box.y, box.width * image->FillAmount(), box.height}, image->GetColor(), alpha);
-        } else if (const auto* button = dynamic_cast<const Button*>(element)) {
-            const Button::Look& look = button->CurrentLook();
-            if (look.sprite)
-                DrawSprite(*look.sprite, box, look.color, alpha);
+        } else if (const auto* button = dynamic_cast<const Button*>(&element)) {
+            const Button::Look& current = button->CurrentLook();
+            if (current.sprite)
+                DrawSprite(*current.sprite, box, current.color, alpha);
             else
-                FillRect(box, look.color, alpha);
-        } else if (const auto* toggle = dynamic_cast<const Toggle*>(element); toggle && toggle->CurrentLook()) {
+                FillRect(box, current.color, alpha);
+        } else if (const auto* toggle = dynamic_cast<const Toggle*>(&element); toggle && toggle->CurrentLook()) {
             DrawSprite(*toggle->CurrentLook(), box, {1, 1, 1, 1}, alpha);
         } else if (toggle) {
             FillRect(box, {1, 1, 1, 1}, alpha);
             const float inset = std::min(box.width, box.height) * 0.2f;
             FillRect({box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset},
                 toggle->IsOn() ? Color{0.2f, 0.7f, 0.3f, 1} : Color{0.85f, 0.85f, 0.85f, 1}, alpha);
-        } else if (const auto* slider = dynamic_cast<const Slider*>(element)) {
+        } else if (const auto* slider = dynamic_cast<const Slider*>(&element)) {
             FillRect(box, {0.2f, 0.2f, 0.25f, 0.6f}, alpha);
             FillRect({box.x, box.y, box.width * slider->Value(), box.height}, {1.0f, 0.78f, 0.2f, 1}, alpha);
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(element)) {
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(&element)) {
             if (label->Text().empty() || Channel(label->GetColor().a * alpha) == 0)
-                continue;
-            const Rect drawn = _text.Draw(*label, {box.x + _shift.x, box.y + _shift.y, box.width, box.height}, alpha);
+                return;
+            const Rect drawn = _text.Draw(*label, {placed.x + _shift.x, placed.y + _shift.y, placed.width, placed.height}, alpha,
+                MovedWith(look.transform, moved + _shift));
             if (drawn.width <= 0)
-                continue;
+                return;
             ++_counts.texts;
             _counts.calls.push_back(
                 {DrawCall::Kind::Text, static_cast<int>(drawn.width), static_cast<int>(drawn.height), drawn.x, drawn.y, drawn.width, drawn.height});
         }
-    }
+    });
 }
 
 void SdlPainter::Paint(Engine& engine, const ScreenFit& output)

@@ -107,7 +107,7 @@ Rect SdlText::DrawnBounds(const TextLabel& label, const Rect& box)
     return drawn;
 }
 
-Rect SdlText::Draw(const TextLabel& label, const Rect& box, float alpha)
+Rect SdlText::Draw(const TextLabel& label, const Rect& box, float alpha, const UiTransform& transform)
 {
     const TextFit* fit = Layout(label, box);
     if (!fit)
@@ -142,11 +142,12 @@ Rect SdlText::Draw(const TextLabel& label, const Rect& box, float alpha)
         int width = 0;
         int height = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        const SDL_FRect target{at.x, at.y + (at.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)};
+        const Rect placed = transform.Apply({at.x, at.y + (at.height - static_cast<float>(height)) / 2, static_cast<float>(width), static_cast<float>(height)});
+        const SDL_FRect target{placed.x, placed.y, placed.width, placed.height};
         SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
         SDL_RenderCopyF(_renderer, texture, nullptr, &target);
     }
-    return DrawnBounds(label, box);
+    return transform.Apply(DrawnBounds(label, box));
 }
 
 } // namespace platform::sdl

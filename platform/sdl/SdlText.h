@@ -6,6 +6,7 @@
 
 #include "platform/Ui.h"
 #include "platform/ui/TextFit.h"
+#include "platform/ui/UiTransform.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,9 +25,10 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool IsReady() const { return !_fontFile.empty(); }
-    // Draws the label's text into the box (where the label lies on this screen, in the
-    // renderer's coordinates) and returns where it went (nothing drawn: an empty rectangle).
-    Rect Draw(const TextLabel& label, const Rect& box, float alpha);
+    // Draws the label's text laid out in the box (where the label lies on this screen, in the
+    // renderer's coordinates) and returns where it went (nothing drawn: an empty rectangle). The
+    // transform moves and scales the laid-out text (a bouncing button, an opening panel).
+    Rect Draw(const TextLabel& label, const Rect& box, float alpha, const UiTransform& transform = {});
     // How the label's text lies in a box of that size, and where in the box it is drawn
     // (nothing without a font or a text).
     const TextFit* Layout(const TextLabel& label, const Rect& box);

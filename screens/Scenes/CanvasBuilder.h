@@ -114,9 +114,7 @@ public:
     platform::Button& CaptionedButton(const std::string& name, const std::string& caption, platform::Rect bounds, platform::SceneObject& parent,
         float size = 48, platform::Color captionColour = {1, 1, 1, 1}) const
     {
-        auto look = [&](const char* sprite) { return platform::Button::Look{_store.LoadSprite(std::string("Sprites/Interface/") + sprite), {1, 1, 1, 1}}; };
-        auto& button = Element<platform::Button>(name, bounds, parent);
-        button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
+        auto& button = PlainButton(name, bounds, parent);
         Label("Caption", caption, CaptionBox(bounds), size, captionColour, button.Owner());
         return button;
     }
@@ -126,13 +124,38 @@ public:
     {
         auto& button = CaptionedButton(name, "", bounds, parent);
         const float side = std::min(bounds.width, bounds.height) * 0.62f;
-        Picture("Icon", "Sprites/Interface/icon-" + icon,
-            {bounds.x + (bounds.width - side) / 2, bounds.y + (bounds.height - side) / 2 - 4, side, side}, button.Owner())
-            .SetRaycastTarget(false);
+        Icon(icon, {bounds.x + (bounds.width - side) / 2, bounds.y + (bounds.height - side) / 2 - 4, side, side}, button);
+        return button;
+    }
+
+    // A button with an icon at its left and a caption beside it (the level list's way back).
+    platform::Button& IconCaptionedButton(const std::string& name, const std::string& icon, const std::string& caption, platform::Rect bounds,
+        platform::SceneObject& parent, float size = 48) const
+    {
+        auto& button = PlainButton(name, bounds, parent);
+        const float side = bounds.height * 0.62f;
+        const float left = bounds.x + 18;
+        Icon(icon, {left, bounds.y + (bounds.height - side) / 2 - 4, side, side}, button);
+        const platform::Rect box = CaptionBox(bounds);
+        const float captionLeft = left + side + 4;
+        Label("Caption", caption, {captionLeft, box.y, box.x + box.width - captionLeft, box.height}, size, {1, 1, 1, 1}, button.Owner());
         return button;
     }
 
 private:
+    platform::Button& PlainButton(const std::string& name, platform::Rect bounds, platform::SceneObject& parent) const
+    {
+        auto look = [&](const char* sprite) { return platform::Button::Look{_store.LoadSprite(std::string("Sprites/Interface/") + sprite), {1, 1, 1, 1}}; };
+        auto& button = Element<platform::Button>(name, bounds, parent);
+        button.SetLooks(look("button"), look("button-pressed"), look("button-disabled"));
+        return button;
+    }
+
+    void Icon(const std::string& icon, platform::Rect bounds, platform::Button& button) const
+    {
+        Picture("Icon", "Sprites/Interface/icon-" + icon, bounds, button.Owner()).SetRaycastTarget(false);
+    }
+
     platform::Scene& _scene;
     platform::ResourceStore& _store;
 };

@@ -36,13 +36,13 @@ platform::SceneObject& LayOutLives(const CanvasBuilder& build, float top, platfo
     return lives;
 }
 
-platform::SceneObject& LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent)
+Balance LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent)
 {
     platform::SceneObject& balance = build.Object("Balance", &parent);
-    build.Picture("Icon", "Sprites/Interface/icon-coins", {Left, top, IconSize, IconSize}, balance);
-    balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "",
+    auto& icon = build.Picture("Icon", "Sprites/Interface/icon-coins", {Left, top, IconSize, IconSize}, balance);
+    auto& display = balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "",
         {BalanceTextLeft, top, BalanceTextWidth, IconSize}, 48, Palette::Ink, balance, platform::TextAlignment::Left));
-    return balance;
+    return {&balance, &icon, &display};
 }
 
 } // namespace Source::Scripts::Scenes::HudLayout

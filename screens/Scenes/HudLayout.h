@@ -7,6 +7,10 @@
 #include "platform/Ui.h"
 #include "screens/Scenes/CanvasBuilder.h"
 
+namespace Source::Scripts::Main::UI {
+class BalanceDisplay;
+}
+
 namespace Source::Scripts::Scenes {
 
 // The heads-up display the menu's home view and the level share at the canvas's top left: rows
@@ -25,8 +29,13 @@ std::vector<platform::Image*> LayOutIconRow(const CanvasBuilder& build, const st
 // "Lives": the row of lives and the timer to the next one, whose text is at the bounds given.
 platform::SceneObject& LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent, float left = Left);
 
-// "Balance": the coin icon and the amount beside it.
-platform::SceneObject& LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent);
+// "Balance": the coin icon and the amount beside it, under the object it returns.
+struct Balance {
+    platform::SceneObject* Root = nullptr;
+    platform::Image* Icon = nullptr;
+    Main::UI::BalanceDisplay* Display = nullptr;
+};
+Balance LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent);
 } // namespace HudLayout
 
 } // namespace Source::Scripts::Scenes

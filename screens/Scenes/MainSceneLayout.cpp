@@ -28,6 +28,7 @@
 #include "screens/Popups/MainScenePopupsHub.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/EndLevelScreenLayout.h"
+#include "screens/Main/UI/BalanceDisplay.h"
 #include "screens/Scenes/HudLayout.h"
 #include "screens/Scenes/PromoCodePopupLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
@@ -122,6 +123,7 @@ struct World {
     SceneObject* BackgroundContainer = nullptr;
     platform::Template SegmentTemplate;
     Main::Other::Blackout* Blackout = nullptr;
+    Main::Effects::LevelEffects* Effects = nullptr;
 };
 
 World LayOutWorld(const Builder& build)
@@ -138,8 +140,10 @@ World LayOutWorld(const Builder& build)
 
     SceneObject& effects = build.Object("Effects", nullptr);
     auto effect = [&](const char* name) { return build.Store().LoadSprite(std::string("Sprites/Effects/") + name); };
-    effects.AddComponent<Main::Effects::LevelEffects>(
-        Main::Effects::LevelEffects::Sprites{effect("sparkle"), effect("particle"), effect("dust"), effect("confetti")}, camera.GetHandle());
+    world.Effects = &effects.AddComponent<Main::Effects::LevelEffects>(
+        Main::Effects::LevelEffects::Sprites{
+            effect("sparkle"), effect("particle"), effect("dust"), effect("confetti"), build.Store().LoadSprite("Sprites/Level/coin")},
+        camera.GetHandle());
 
     SceneObject& blackout = build.Object("Blackout", &camera);
     blackout.SetLocalScale(BlackoutScale);
@@ -153,6 +157,7 @@ World LayOutWorld(const Builder& build)
 
 struct Hud {
     platform::TextLabel* Title = nullptr;
+    HudLayout::Balance Balance;
     Main::Other::CountdownTimer* Countdown = nullptr;
 };
 
@@ -171,7 +176,8 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
         .AttemptsImages = HudLayout::LayOutIconRow(build, "Icons", "Sprites/Interface/icon-attempts", AttemptsTop, attempts),
         .AttemptFull = build.Store().LoadSprite("Sprites/Interface/icon-attempts"),
         .AttemptLost = build.Store().LoadSprite("Sprites/Interface/icon-attempts-lost")});
-    CanvasBuilder::Anchor(HudLayout::LayOutBalance(build, BalanceTop, root), platform::Anchoring::TopLeft());
+    hud.Balance = HudLayout::LayOutBalance(build, BalanceTop, root);
+    CanvasBuilder::Anchor(*hud.Balance.Root, platform::Anchoring::TopLeft());
 
     buttons.InfoOpen = &build.IconButton("HelpButton", "help", HelpButtonBounds, root);
     CanvasBuilder::Anchor(buttons.InfoOpen->Owner(), platform::Anchoring::TopRight());
@@ -346,6 +352,9 @@ void LayOutMainScene(platform::Scene& scene, bool developmentTools)
     SceneObject& screens = build.Object(std::string(LevelScreensName), nullptr);
     LevelButtons buttons;
     const Hud hud = LayOutHud(build, screens, buttons);
+    // Coins taken fly to the counter's icon, which pulses as each arrives.
+    world.Effects->SetCoinTarget(*hud.Balance.Icon);
+    hud.Balance.Display->PulseAt(world.Effects->CoinArrived());
     SceneObject& panels = build.Object("Panels", &screens);
     const EndLevelScreen endLevel = LayOutEndLevelScreen(scene, panels);
     // The help over the pause panel: the level's "?" opens both.

@@ -198,7 +198,7 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     // The lives and the balance at the screen's top left, the sound switch at its top right,
     // the leaderboard along its right edge; the title and the buttons in the middle.
     CanvasBuilder::Anchor(HudLayout::LayOutLives(build, LivesTop, NextLifeBounds, root), platform::Anchoring::TopLeft());
-    CanvasBuilder::Anchor(HudLayout::LayOutBalance(build, BalanceTop, root), platform::Anchoring::TopLeft());
+    CanvasBuilder::Anchor(*HudLayout::LayOutBalance(build, BalanceTop, root).Root, platform::Anchoring::TopLeft());
 
     CanvasBuilder::Anchor(*LayOutSoundSwitch(build, SoundSwitchBounds, root).Owner().Parent(), platform::Anchoring::TopRight());
     home.Play = &build.CaptionedButton("PlayButton", "Играть", PlayBounds, root, 72);
@@ -288,7 +288,7 @@ LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popup
     // screen's sides; the buttons and the stage's bar in the middle.
     auto& stageName = build.Label("StageName", "", StageNameBounds, 80, White, root);
     CanvasBuilder::Anchor(stageName.Owner(), platform::Anchoring::Top());
-    list.Back = &build.CaptionedButton("BackButton", "Назад", BackBounds, root, 48);
+    list.Back = &build.IconCaptionedButton("BackButton", "back", "Назад", BackBounds, root, 44);
     CanvasBuilder::Anchor(list.Back->Owner(), platform::Anchoring::TopLeft());
     auto& previous = build.IconButton("PreviousStage", "arrow-left", PreviousStageBounds, root);
     CanvasBuilder::Anchor(previous.Owner(), platform::Anchoring::Left());
