@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LevelsCheckMutationTest,
         // finish: a finish moved 5 m keeps the view covered up to 3 s after it.
         LevelCase{"FinishMoved5m", MapMaker().Rock(16, 1.0f).Finish(45, 1), ""},
         LevelCase{"BareSky", MapMaker().Rock(16, 1.0f),
-            "the backdrop of stage-1 leaves the view bare: the view from x = -2.6 m to x = 16.6 m shows bare sky from x = -2.6 m",
+            "the backdrop of stage-1 leaves the view bare: the widest screen's view from x = -5.6 m to x = 19.6 m shows bare sky from x = -5.6 m",
             "BackgroundSpritesLoop", "[]"},
         LevelCase{"NoStartSign", MapMaker().Rock(16, 1.0f),
             "the first view shows no start sign: stage-1 has no start image (StartBackgroundSprite)", "StartBackgroundSprite"},
@@ -249,7 +249,7 @@ TEST(LevelsCheckTest, APlayThatShowsTheStartSignOutOfViewOrBareSkyIsRefused)
     level.File = "Levels/1-1.tmj";
     level.Play.StartSignInView = false;
     level.Play.StartSignPlace = "its middle stands at x = -0.3 m, the narrowest screen's view from x = -0.2 m to x = 14.2 m";
-    level.Play.BackdropGap = "the view from x = 35.0 m to x = 54.2 m shows bare sky from x = 50.0 m (the character at x = 42.0 m)";
+    level.Play.BackdropGap = "the widest screen's view from x = 34.4 m to x = 59.6 m shows bare sky from x = 50.0 m (the character at x = 42.0 m)";
     level.Play.FinishMarkerX = 40.5f;
     LevelsCheck::JudgeLooks(level, *read.Map);
     EXPECT_EQ(level.Problems,
