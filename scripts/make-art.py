@@ -212,34 +212,93 @@ def obstacles():
         radial("ball", "#ff9a5a", "#d8352a", 1, 1))
 
 
+# Each stage's ground: (edge, edge highlight, edge shade, body gradient top and bottom, pit wall
+# light and dark, the body's texture). Edges are 26 px of the 240 px page (13 px at 1080p once
+# made at half), lit from above by a lighter line.
+GROUNDS = {
+    # The city: a pavement kerb of light stone over warm brickwork.
+    "stage-1": ("#cfc7b8", "#f4efe6", "#8f877a", "#b8603f", "#8a4530", "#5e3426", "#2e1a14", "bricks"),
+    # The park: grass over soil in strata with stones.
+    "stage-2": ("#5cb845", "#a9ea7d", "#3d7d34", "#9a6640", "#6e4329", "#5a3a26", "#2a1a14", "soil"),
+    # The night megapolis: a steel walkway lit by a cyan strip over dark tiles with magenta seams.
+    "stage-3": ("#3b3f63", "#39e6ff", "#1d1f3a", "#2c2756", "#171433", "#2c2756", "#0b0a1c", "tiles"),
+    # The harbour at dusk: a pier's planks over blocks of blue-grey granite.
+    "stage-4": ("#a8764e", "#e0b487", "#6b4429", "#62707f", "#3f4854", "#3f4854", "#1b2027", "granite"),
+}
+
+
+def ground_body(texture, rnd):
+    """The body below the edge: a texture that tiles across the 480 px page."""
+    shapes = []
+    if texture == "soil":
+        shapes.append('<rect y="96" width="480" height="10" fill="#000000" opacity="0.08"/><rect y="168" width="480" height="12" fill="#000000" opacity="0.1"/>')
+        for _ in range(26):
+            x, y, r = rnd.range(10, 470), rnd.range(60, 225), rnd.range(6, 14)
+            tone = ("#b3875f", "#7d5234", "#a57a55")[rnd.next() % 3]
+            for dx in (-480, 0, 480):
+                if -r < x + dx < 480 + r:
+                    shapes.append(f'<ellipse cx="{x + dx}" cy="{y}" rx="{r + 4}" ry="{r}" fill="{tone}"/>'
+                                  f'<ellipse cx="{x + dx - 3}" cy="{y - 3}" rx="{r // 2 + 1}" ry="{r // 3 + 1}" fill="#ffffff" opacity="0.25"/>')
+    elif texture == "bricks":
+        # Courses of 80 x 34 bricks, every other one shifted by half a brick, with light mortar.
+        for row, y in enumerate(range(38, 240, 34)):
+            for x in range(-40 if row % 2 else 0, 480, 80):
+                tone = ("#c4694a", "#b05a3d", "#cf7753")[(rnd.next() >> 4) % 3]
+                shapes.append(f'<rect x="{x + 2}" y="{y + 2}" width="76" height="30" rx="4" fill="{tone}"/>'
+                              f'<rect x="{x + 6}" y="{y + 5}" width="40" height="5" rx="2" fill="#ffffff" opacity="0.18"/>')
+    elif texture == "tiles":
+        # Square panels with magenta seams and a few lit cells.
+        for y in range(38, 240, 50):
+            shapes.append(f'<rect y="{y}" width="480" height="3" fill="#ff3fb4" opacity="0.55"/>')
+        for x in range(0, 480, 60):
+            shapes.append(f'<rect x="{x}" y="38" width="3" height="202" fill="#ff3fb4" opacity="0.35"/>')
+        for _ in range(7):
+            x, y = rnd.range(0, 8) * 60 + 12, rnd.range(0, 4) * 50 + 50
+            shapes.append(f'<rect x="{x}" y="{y}" width="36" height="26" rx="4" fill="#39e6ff" opacity="0.18"/>')
+    elif texture == "granite":
+        # Big dressed blocks in two courses, joints dark, the faces lit at the top left.
+        for row, (y, h) in enumerate(((40, 96), (140, 100))):
+            for x in range(-60 if row else 0, 480, 120):
+                tone = ("#6b7a8a", "#5b6877", "#74818f")[(rnd.next() >> 4) % 3]
+                shapes.append(f'<rect x="{x + 3}" y="{y + 2}" width="114" height="{h - 4}" rx="8" fill="{tone}"/>'
+                              f'<rect x="{x + 10}" y="{y + 8}" width="60" height="8" rx="4" fill="#ffffff" opacity="0.15"/>')
+    return "".join(shapes)
+
+
+def ground_edge(stage, edge, light, shade):
+    """The top edge: 26 px of the stage's surface with its own detail, a highlight on top and a
+    shade line under it."""
+    detail = ""
+    if stage == "stage-1":
+        detail = "".join(f'<rect x="{x}" y="4" width="3" height="22" fill="{shade}" opacity="0.6"/>' for x in range(0, 480, 96))
+    elif stage == "stage-2":
+        detail = "".join(f'<path d="M{x} 22 l4 -10 l4 10 z" fill="#7fd45a"/>' for x in range(2, 480, 12))
+    elif stage == "stage-3":
+        detail = "".join(f'<rect x="{x}" y="12" width="24" height="6" rx="3" fill="#ffffff" opacity="0.22"/>' for x in range(20, 480, 80))
+    elif stage == "stage-4":
+        detail = "".join(f'<rect x="{x}" y="6" width="3" height="20" fill="{shade}"/><circle cx="{x + 10}" cy="16" r="2.5" fill="#3a2a1e"/>'
+                         for x in range(0, 480, 60))
+    return (f'<rect y="0" width="480" height="26" fill="{edge}"/><rect y="0" width="480" height="6" fill="{light}"/>'
+            f'{detail}<rect y="24" width="480" height="8" fill="{shade}"/><rect y="32" width="480" height="6" fill="#000000" opacity="0.15"/>')
+
+
 def ground():
     """A tile of the ground twice as wide as high, laid side by side along each ground piece (a
-    2.4 m high piece has tiles of 4.8 m): grass with a light top line over soil in strata with
-    stones; the pieces' ends show a dark inner wall. Drawn on a 480 x 240 page, made at half
-    that, since the ground covers a third of every frame and its texture is what is copied."""
-    rnd = Random(7)
-    stones = []
-    for _ in range(26):
-        x, y, r = rnd.range(10, 470), rnd.range(60, 225), rnd.range(6, 14)
-        tone = ("#b3875f", "#7d5234", "#a57a55")[rnd.next() % 3]
-        for dx in (-480, 0, 480):
-            if -r < x + dx < 480 + r:
-                stones.append(f'<ellipse cx="{x + dx}" cy="{y}" rx="{r + 4}" ry="{r}" fill="{tone}"/>'
-                              f'<ellipse cx="{x + dx - 3}" cy="{y - 3}" rx="{r // 2 + 1}" ry="{r // 3 + 1}" fill="#ffffff" opacity="0.25"/>')
-    blades = "".join(f'<path d="M{x} 22 l4 -10 l4 10 z" fill="#7fd45a"/>' for x in range(2, 480, 12))
-    body = ('<rect width="480" height="240" fill="url(#soil)"/>'
-         '<rect y="96" width="480" height="10" fill="#000000" opacity="0.08"/><rect y="168" width="480" height="12" fill="#000000" opacity="0.1"/>'
-         f'{"".join(stones)}'
-         '<rect y="0" width="480" height="26" fill="#5cb845"/><rect y="0" width="480" height="6" fill="#a9ea7d"/>'
-         f'{blades}<rect y="24" width="480" height="8" fill="#3d7d34"/><rect y="32" width="480" height="6" fill="#000000" opacity="0.15"/>')
-    svg("Level/ground.svg", 480, 240, body, gradient("soil", "#9a6640", "#6e4329"), 0.5)
-    # The ends of a piece: the same tile with the pit's dark inner wall on one side.
-    wall = ('<rect x="{x}" y="30" width="26" height="210" fill="url(#wall)"/>'
-            '<rect x="{x}" y="0" width="26" height="30" fill="#3d7d34"/>')
-    svg("Level/ground-end-left.svg", 480, 240, body + wall.format(x=0), gradient("soil", "#9a6640", "#6e4329")
-        + gradient("wall", "#2a1a14", "#5a3a26", horizontal=True), 0.5)
-    svg("Level/ground-end-right.svg", 480, 240, body + wall.format(x=454), gradient("soil", "#9a6640", "#6e4329")
-        + gradient("wall", "#5a3a26", "#2a1a14", horizontal=True), 0.5)
+    2.4 m high piece has tiles of 4.8 m), one per stage in its palette: the stage's edge with a
+    light top line over a textured body; the pieces' ends show a dark inner wall. Drawn on a
+    480 x 240 page, made at half that, since the ground covers a third of every frame and its
+    texture is what is copied. The park's is also the level pieces' own look."""
+    for stage, (edge, light, shade, top, bottom, wall_light, wall_dark, texture) in GROUNDS.items():
+        rnd = Random(7)
+        body = f'<rect width="480" height="240" fill="url(#body)"/>{ground_body(texture, rnd)}{ground_edge(stage, edge, light, shade)}'
+        defs = gradient("body", top, bottom)
+        wall = (f'<rect x="{{x}}" y="30" width="26" height="210" fill="url(#wall)"/>'
+                f'<rect x="{{x}}" y="0" width="26" height="30" fill="{shade}"/>')
+        names = [f"Level/{stage}/ground"] + (["Level/ground"] if stage == "stage-2" else [])
+        for name in names:
+            svg(f"{name}.svg", 480, 240, body, defs, 0.5)
+            svg(f"{name}-end-left.svg", 480, 240, body + wall.format(x=0), defs + gradient("wall", wall_dark, wall_light, horizontal=True), 0.5)
+            svg(f"{name}-end-right.svg", 480, 240, body + wall.format(x=454), defs + gradient("wall", wall_light, wall_dark, horizontal=True), 0.5)
 
 
 def pickups():
@@ -615,9 +674,10 @@ def backgrounds():
         svg(f"Backgrounds/{stage}/loop-3.svg", WIDTH, NEAR_H, near)
         markers(stage, ACCENTS[stage])
         # The level list's backdrop: the three layers as the level's first view shows them, with
-        # the ground tile's edge along the ground line, dimmed a little under the buttons.
-        ground = (f'<rect y="840" width="{WIDTH}" height="240" fill="#7a4d2e"/><rect y="840" width="{WIDTH}" height="26" fill="#5cb845"/>'
-                  f'<rect y="840" width="{WIDTH}" height="6" fill="#a9ea7d"/><rect y="864" width="{WIDTH}" height="8" fill="#3d7d34"/>')
+        # the stage's ground edge along the ground line, dimmed a little under the buttons.
+        edge, light, shade, body = GROUNDS[stage][:4]
+        ground = (f'<rect y="840" width="{WIDTH}" height="240" fill="{body}"/><rect y="840" width="{WIDTH}" height="26" fill="{edge}"/>'
+                  f'<rect y="840" width="{WIDTH}" height="6" fill="{light}"/><rect y="864" width="{WIDTH}" height="8" fill="{shade}"/>')
         scene = f'{far}<g transform="translate(0 {FAR_H - MIDDLE_H})">{middle}</g><g transform="translate(0 {FAR_H - NEAR_H})">{near}</g>{ground}'
         svg(f"Backgrounds/{stage}/level-list.svg", WIDTH, FAR_H, f'{scene}<rect width="{WIDTH}" height="{FAR_H}" fill="#000000" opacity="0.18"/>', defs)
         # The menu's home view stands in the first stage's street.
@@ -673,6 +733,10 @@ def interface():
             '<path d="M62 18 L30 48 L62 78" stroke="#ffffff" stroke-width="13" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
     icon("arrow-left", arrow)
     icon("arrow-right", f'<g transform="translate(96 0) scale(-1 1)">{arrow}</g>')
+    # Back: a turn-round arrow, its head to the left.
+    turn = "M36 24 L18 42 L36 60 M20 42 H56 Q76 42 76 60 Q76 78 56 78 H44"
+    icon("back", f'<path d="{turn}" stroke="{OUTLINE}" stroke-width="20" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+         f'<path d="{turn}" stroke="#ffffff" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
     svg("Interface/panel.svg", 800, 600, '<rect x="6" y="6" width="788" height="588" rx="48" fill="#fffaf0" stroke="#2f80ed" stroke-width="12"/>'
         '<rect x="40" y="40" width="720" height="90" rx="30" fill="#2f80ed" opacity="0.15"/>')
 

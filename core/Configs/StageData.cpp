@@ -18,6 +18,7 @@ std::shared_ptr<StageData> StageData::FromContent(const platform::Json& json, pl
     reader.ReadOnDemand("StartBackgroundSprite", stage->StartBackgroundSprite);
     reader.ReadOnDemand("BackgroundSpritesLoop", stage->BackgroundSpritesLoop);
     reader.ReadOnDemand("EndBackgroundSprite", stage->EndBackgroundSprite);
+    reader.ReadOnDemand("GroundSprites", stage->GroundSprites);
     return stage;
 }
 

@@ -23,6 +23,9 @@ public:
     std::shared_ptr<platform::Sprite> StartBackgroundSprite;
     std::vector<std::shared_ptr<platform::Sprite>> BackgroundSpritesLoop;
     std::shared_ptr<platform::Sprite> EndBackgroundSprite;
+    // The stage's own ground: the tile, then its left and right ends with a pit's wall; a stage
+    // without them keeps the level pieces' own look.
+    std::vector<std::shared_ptr<platform::Sprite>> GroundSprites;
 
     // Levels are given as resource paths of level records, in play order.
     static std::shared_ptr<StageData> FromContent(const platform::Json& json, platform::ResourceStore& store);

@@ -10,6 +10,7 @@ std::shared_ptr<MainSceneData> MainSceneData::ForLevel(std::shared_ptr<Configs::
     data->BackgroundSpritesLoop = stage.BackgroundSpritesLoop;
     data->EndBackgroundSprite = stage.EndBackgroundSprite;
     data->LevelsBackground = stage.LevelsBackground;
+    data->GroundSprites = stage.GroundSprites;
     return data;
 }
 
@@ -17,6 +18,7 @@ std::vector<std::shared_ptr<platform::Sprite>> MainSceneData::Pictures() const
 {
     std::vector<std::shared_ptr<platform::Sprite>> pictures{StartBackgroundSprite, EndBackgroundSprite, LevelsBackground};
     pictures.insert(pictures.end(), BackgroundSpritesLoop.begin(), BackgroundSpritesLoop.end());
+    pictures.insert(pictures.end(), GroundSprites.begin(), GroundSprites.end());
     return pictures;
 }
 

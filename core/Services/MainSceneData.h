@@ -18,6 +18,7 @@ struct MainSceneData {
     std::shared_ptr<platform::Sprite> EndBackgroundSprite;
     // The stage's level-list backdrop, which the end-of-level screen shows.
     std::shared_ptr<platform::Sprite> LevelsBackground;
+    std::vector<std::shared_ptr<platform::Sprite>> GroundSprites;
 
     // The level with its stage's pictures.
     static std::shared_ptr<MainSceneData> ForLevel(std::shared_ptr<Configs::LevelData> level, const Configs::StageData& stage);

@@ -10,6 +10,7 @@
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/Coin.h"
+#include "platform/Engine.h"
 #include "gameplay/Player/Player.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -46,11 +47,50 @@ Recipe RecipeOf(LevelEffects::Kind kind)
         return {6, 0.35f, 1.2f, 0.5f, 0.5f, 1.8f};
     case LevelEffects::Kind::Confetti:
         return {60, 2.4f, 2.0f, -3.0f, 1.0f, 0};
+    case LevelEffects::Kind::CoinFlight:
+        return {1, LevelEffects::FlightSeconds, 0, 0, 1.0f, 0};
     }
     return {0, 0, 0, 0, 0, 0};
 }
 
+// How far up the arc bows, in canvas pixels, over the straight way to the counter.
+constexpr float ArcHeight = 260;
+// A flying coin ends at this share of its size, as if it went into the counter.
+constexpr float ArrivalSize = 0.55f;
+
 } // namespace
+
+platform::Vector2 LevelEffects::CoinTargetOnCanvas() const
+{
+    // Where the screen shows the counter (in a corner of a wider screen too).
+    if (const platform::UiElement* target = _coinTarget.Get())
+        return GetEngine().Ui().Placed(*target).Center();
+    return _lastCoinTarget;
+}
+
+platform::Vector3 LevelEffects::ViewCentre() const
+{
+    const platform::SceneObject* viewObject = _view.Get();
+    return viewObject ? viewObject->Position() : platform::Vector3{};
+}
+
+bool LevelEffects::Fly(Particle& particle, platform::SceneObject& object)
+{
+    _lastCoinTarget = CoinTargetOnCanvas();
+    const float t = std::min(1.0f, particle.age / particle.life);
+    // Off quickly upwards, then drawn in faster and faster: a quadratic curve whose middle
+    // point stands above the start, eased in.
+    const float s = t * t * (3 - 2 * t);
+    const platform::Vector2 to = _lastCoinTarget;
+    const platform::Vector2 bow{particle.from.x + (to.x - particle.from.x) * 0.25f, std::min(particle.from.y, to.y) - ArcHeight};
+    const float u = 1 - s;
+    const platform::Vector2 point = particle.from * (u * u) + bow * (2 * u * s) + to * (s * s);
+    const platform::Vector2 at = GetEngine().Screen().CanvasToWorld(point, ViewCentre().XY());
+    object.SetPosition({at.x, at.y, 0});
+    const float size = particle.size * (1 - (1 - ArrivalSize) * s);
+    object.SetLocalScale({size, size, 1});
+    return t >= 1;
+}
 
 void LevelEffects::OnCreate()
 {
@@ -99,8 +139,8 @@ platform::SpriteRenderer* LevelEffects::Take(std::size_t& index)
 void LevelEffects::Emit(Kind kind, platform::Vector2 at)
 {
     const Recipe recipe = RecipeOf(kind);
-    const platform::SceneObject* viewObject = _view.Get();
-    const platform::Vector3 view = viewObject ? viewObject->Position() : platform::Vector3{};
+    const platform::Vector3 view = ViewCentre();
+    const float viewWidth = GetEngine().Screen().ViewWidth();
     for (int i = 0; i < recipe.count; ++i) {
         std::size_t index = 0;
         platform::SpriteRenderer* renderer = Take(index);
@@ -132,12 +172,21 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             renderer->SetSprite(_sprites.Dust);
             break;
         case Kind::Confetti:
-            // Across the top of the view, drifting down and fluttering.
-            from = {view.x - 10 + 20 * Random01(), view.y + 2.0f + 3.4f * Random01()};
+            // Across the top of the view, as wide as this screen shows it, drifting down and
+            // fluttering.
+            from = {view.x + (Random01() - 0.5f) * (viewWidth + 0.8f), view.y + 2.0f + 3.4f * Random01()};
             particle.velocity = {(Random01() - 0.5f) * 2 * speed, -speed * Random01()};
             particle.flutter = 6 + 8 * Random01();
             particle.colour = ConfettiColours[static_cast<std::size_t>(i) % ConfettiColours.size()];
             renderer->SetSprite(_sprites.Confetti);
+            break;
+        case Kind::CoinFlight:
+            particle.flies = true;
+            particle.from = GetEngine().Screen().WorldToCanvas(at, view.XY());
+            particle.life = recipe.life;
+            particle.size = recipe.size;
+            particle.colour = {1, 1, 1, 1};
+            renderer->SetSprite(_sprites.Coin);
             break;
         }
         renderer->SetColor(particle.colour);
@@ -171,10 +220,16 @@ void LevelEffects::Connect()
     _touched = player->TriggerEntered().Subscribe([this](platform::Collider2D& other) {
         const platform::SceneObject& object = other.Owner();
         const platform::Vector3 at = object.Position();
-        if (object.GetComponent<Coin>())
+        if (object.GetComponent<Coin>()) {
             Emit(Kind::Sparkle, {at.x, at.y});
-        else if (object.GetComponent<Bonuses::CoinsBox>() || object.GetComponent<Bonuses::LivesBox>() || object.GetComponent<Bonuses::PromoCodeBox>())
+            Emit(Kind::CoinFlight, {at.x, at.y});
+        } else if (object.GetComponent<Bonuses::CoinsBox>()) {
             Emit(Kind::Burst, {at.x, at.y});
+            for (int coin = 0; coin < BoxFlights; ++coin)
+                Emit(Kind::CoinFlight, {at.x + 0.25f * static_cast<float>(coin - BoxFlights / 2), at.y});
+        } else if (object.GetComponent<Bonuses::LivesBox>() || object.GetComponent<Bonuses::PromoCodeBox>()) {
+            Emit(Kind::Burst, {at.x, at.y});
+        }
     });
     _levelEnded = services.Single<Services::IEndLevelService>()->LevelEnded().Subscribe([this](Levels::LevelResult result) {
         if (result == Levels::LevelResult::Win)
@@ -201,6 +256,14 @@ void LevelEffects::OnFrame()
             continue;
         platform::SpriteRenderer* renderer = _renderers[i].Get();
         particle.age += dt;
+        if (renderer && particle.flies) {
+            if (Fly(particle, renderer->Owner())) {
+                particle.life = 0;
+                renderer->Owner().SetActive(false);
+                _coinArrived.Raise();
+            }
+            continue;
+        }
         if (!renderer || particle.age >= particle.life) {
             particle.life = 0;
             if (renderer)

@@ -6,6 +6,7 @@
 #include "gameplay/GameFactory/LevelMapError.h"
 #include "gameplay/Levels/LevelMap.h"
 #include "gameplay/Levels/LevelMapLoader.h"
+#include "gameplay/Levels/LevelMapTemplate.h"
 #include "gameplay/Player/Player.h"
 #include "gameplay/Player/PlayerTemplate.h"
 #include "platform/SceneObject.h"
@@ -72,6 +73,7 @@ Main::Levels::LevelMap& GameFactory::CreateLevel(const std::shared_ptr<Configs::
     if (!map)
         throw LevelMapError("The map of the level '" + levelId.value_or("") + "' builds no LevelMap");
 
+    Main::Levels::LevelMapTemplate::DressGround(root, stage->GroundSprites);
     HideListed(map->LivesBoxes(), cache.CollectedLivesBoxesIds());
     HideListed(map->CoinsBoxes(), cache.CollectedCoinsBoxesIds());
     return *map;

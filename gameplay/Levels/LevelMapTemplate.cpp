@@ -298,6 +298,20 @@ void Build(platform::SceneObject& root, const LevelMapDefinition& map)
 
 } // namespace
 
+void LevelMapTemplate::DressGround(platform::SceneObject& level, const std::vector<std::shared_ptr<platform::Sprite>>& stageGround)
+{
+    constexpr std::string_view Own[] = {GroundTile, GroundLeftEnd, GroundRightEnd};
+    // Every tile is sized to its piece from its picture: a stage's tile has the same size.
+    for (platform::SpriteRenderer* renderer : level.GetComponentsInChildren<platform::SpriteRenderer>(true)) {
+        const auto& sprite = renderer->GetSprite();
+        if (!sprite)
+            continue;
+        for (std::size_t i = 0; i < std::size(Own) && i < stageGround.size(); ++i)
+            if (stageGround[i] && sprite->Name() == Own[i])
+                renderer->SetSprite(stageGround[i]);
+    }
+}
+
 platform::Template LevelMapTemplate::Make(std::shared_ptr<const LevelMapDefinition> map)
 {
     std::string name = map->File;

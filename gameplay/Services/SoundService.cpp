@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Source::Scripts::Services {
 
@@ -18,6 +19,8 @@ SoundService::SoundService(std::shared_ptr<Infrastructure::AssetsProviding::IAss
     }
     for (int i = 0; i < InitialPoolSize; ++i)
         CreateAudioSource("MusicAudioSource (" + std::to_string(i) + ")");
+    // Silenced with the rest when the player has switched the sound off (the engine is muted).
+    _clicks = engine.Ui().Clicked().Subscribe([this] { PlaySound(Configs::SoundType::Button, false); });
 }
 
 platform::AudioSource& SoundService::CreateAudioSource(std::string name)

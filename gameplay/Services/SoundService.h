@@ -8,6 +8,7 @@
 #include "core/Configs/SoundConfig.h"
 #include "gameplay/Services/ISoundService.h"
 #include "platform/AudioSource.h"
+#include "platform/Event.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 
@@ -15,7 +16,8 @@ namespace Source::Scripts::Services {
 
 class SoundService final : public ISoundService {
 public:
-    // Creates five sources, each on an object of its own that survives scene changes.
+    // Creates five sources, each on an object of its own that survives scene changes, and plays
+    // the button sound at every click of the interface while it lives.
     SoundService(std::shared_ptr<Infrastructure::AssetsProviding::IAssetsProvider> assetsProvider, platform::Engine& engine);
 
     void PlaySound(Configs::SoundType soundType, bool setLoop) override;
@@ -31,6 +33,7 @@ private:
     platform::Engine& _engine;
     std::shared_ptr<Configs::SoundConfig> _config;
     std::vector<platform::Handle<platform::AudioSource>> _pool;
+    platform::Subscription _clicks;
 };
 
 } // namespace Source::Scripts::Services

@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/Engine.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -14,8 +15,11 @@ void Toggle::SetIsOn(bool on)
 
 void Toggle::Flip()
 {
-    if (IsInteractableInGroups(*this))
-        SetIsOn(!_isOn);
+    if (!IsInteractableInGroups(*this))
+        return;
+    SetIsOn(!_isOn);
+    // After the flip: the sound switch turned on is heard clicking, turned off is not.
+    GetEngine().Ui().Clicked().Raise();
 }
 
 } // namespace platform

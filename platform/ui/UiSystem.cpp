@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -17,7 +18,75 @@ void ForEachGroupAbove(const UiElement& element, Visit visit)
             visit(*group);
 }
 
+// Panels closing at once are few (a hub closes what it opened, then opens one); past this many
+// the oldest stops being drawn.
+constexpr std::size_t MaxLingering = 8;
+
+void CollectElements(SceneObject& object, std::vector<Handle<UiElement>>& found)
+{
+    if (!object.IsActiveSelf())
+        return;
+    for (const auto& component : object.Components())
+        if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->IsEnabled())
+            found.emplace_back(std::static_pointer_cast<UiElement>(element->shared_from_this()));
+    for (const auto& child : object.Children())
+        CollectElements(*child, found);
+}
+
 } // namespace
+
+bool CoversCanvas(const Rect& rect) { return rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= 1920 && rect.y + rect.height >= 1080; }
+
+DrawnLook UiSystem::LookOf(const UiElement& element, double now)
+{
+    DrawnLook look;
+    const bool fadesOnly = CoversCanvas(element.Bounds());
+    for (const SceneObject* object = &element.Owner(); object; object = object->Parent()) {
+        for (const auto& component : object->Components()) {
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+                const float share = group->OpeningShare(now);
+                look.alpha *= group->Alpha() * share;
+                if (share < 1 && !fadesOnly)
+                    look.transform = look.transform.Then(group->OpeningTransform(share));
+            } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+                if (const float bounce = button->BounceScale(now); bounce != 1)
+                    look.transform = look.transform.Then(UiTransform::ScaleAbout(bounce, button->Bounds().Center()));
+            }
+        }
+    }
+    return look;
+}
+
+DrawnLook UiSystem::LingeringLookOf(const UiElement& element, const Lingering& lingering, double now)
+{
+    DrawnLook look = LookOf(element, now);
+    const float share = UiMotion::ClosingShare(now - lingering.hiddenAt);
+    look.alpha *= share;
+    if (!CoversCanvas(element.Bounds()))
+        look.transform = look.transform.Then(UiTransform::ScaleAbout(UiMotion::PanelScale(share), lingering.pivot));
+    return look;
+}
+
+void UiSystem::Linger(SceneObject& object, Vector2 pivot, double now)
+{
+    DropFinishedLingering(now);
+    std::erase_if(_lingering, [&](const Lingering& lingering) { return lingering.object.Get() == &object; });
+    if (_lingering.size() >= MaxLingering)
+        _lingering.erase(_lingering.begin());
+    Lingering lingering{object.GetHandle(), {}, pivot, now};
+    CollectElements(object, lingering.elements);
+    if (!lingering.elements.empty())
+        _lingering.push_back(std::move(lingering));
+}
+
+void UiSystem::DropFinishedLingering(double now)
+{
+    // Done closing, gone, or shown again (then it is drawn as itself).
+    std::erase_if(_lingering, [&](const Lingering& lingering) {
+        const SceneObject* object = lingering.object.Get();
+        return !object || object->IsActiveInHierarchy() || UiMotion::ClosingShare(now - lingering.hiddenAt) <= 0;
+    });
+}
 
 float EffectiveAlpha(const UiElement& element)
 {
@@ -47,12 +116,20 @@ const std::vector<UiElement*>& UiSystem::ElementsInDrawOrder() const
     return _elements;
 }
 
+Rect UiSystem::Placed(const UiElement& element) const
+{
+    for (const SceneObject* object = &element.Owner(); object; object = object->Parent())
+        if (const auto* anchor = object->GetComponent<UiAnchor>())
+            return anchor->Get().Place(element.Bounds(), _screen.Visible());
+    return element.Bounds();
+}
+
 UiElement* UiSystem::HitTest(Vector2 point) const
 {
     const auto& elements = ElementsInDrawOrder();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         UiElement* element = *it;
-        if (!element->RaycastTarget() || !element->Bounds().Contains(point))
+        if (!element->RaycastTarget() || !Placed(*element).Contains(point))
             continue;
         bool blocked = false;
         ForEachGroupAbove(*element, [&](const CanvasGroup& group) { blocked = blocked || !group.BlocksRaycasts(); });
@@ -88,7 +165,7 @@ void UiSystem::HandleTouches(const std::vector<Touch>& touches)
             // flips.
             const bool clicked = touch.phase == TouchPhase::Ended && HitTest(touch.position) == element;
             if (auto* button = dynamic_cast<Button*>(element)) {
-                button->SetPressed(false);
+                button->Release(button->GetEngine().Time().UnscaledTime());
                 if (clicked)
                     CatchUnhandled([&] { button->Click(); });
             } else if (auto* toggle = dynamic_cast<Toggle*>(element); toggle && clicked) {

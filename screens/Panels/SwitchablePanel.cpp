@@ -1,18 +1,19 @@
 #include "screens/Panels/SwitchablePanel.h"
 
 #include "platform/SceneObject.h"
+#include "screens/Panels/PanelMotion.h"
 
 namespace Source::Scripts::Panels {
 
 void SwitchablePanel::Open()
 {
-    Owner().SetActive(true);
+    ShowWithOpening(Owner());
     OnOpen();
 }
 
 void SwitchablePanel::Close()
 {
-    Owner().SetActive(false);
+    HideWithClosing(Owner());
     OnClose();
 }
 

@@ -10,9 +10,9 @@ namespace Source::Scripts::Panels {
 // OnOpen, which runs with the object already active.
 class SwitchablePanel : public platform::Component, public IPanel, public ICloseablePanel {
 public:
-    // Activates the panel's object, then runs OnOpen.
+    // Activates the panel's object (it scales and fades in), then runs OnOpen.
     void Open();
-    // Deactivates the panel's object, then runs OnClose.
+    // Deactivates the panel's object (it is left drawn closing for a moment), then runs OnClose.
     void Close() final;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screens/Panels/PanelMotion.h"
 #include "screens/Panels/SceneReference.h"
 
 namespace Source::Scripts::Popups {
@@ -88,7 +89,7 @@ std::invalid_argument PopupsHub::NotPresented(ParametrizedPopupType type)
 void PopupsHub::ShowBackground()
 {
     if (platform::SceneObject* background = _popupBackground.Get())
-        background->SetActive(true);
+        Panels::ShowWithOpening(*background);
 }
 
 void PopupsHub::Record(platform::Component& popup)
@@ -113,7 +114,7 @@ void PopupsHub::Hide(IPopup* popup)
     DropDestroyed();
     if (_activePopups.empty())
         if (platform::SceneObject* background = _popupBackground.Get())
-            background->SetActive(false);
+            Panels::HideWithClosing(*background);
 }
 
 void PopupsHub::DropDestroyed()

@@ -28,6 +28,7 @@
 #include "screens/Popups/MainScenePopupsHub.h"
 #include "screens/Scenes/CanvasBuilder.h"
 #include "screens/Scenes/EndLevelScreenLayout.h"
+#include "screens/Main/UI/BalanceDisplay.h"
 #include "screens/Scenes/HudLayout.h"
 #include "screens/Scenes/PromoCodePopupLayout.h"
 #include "screens/Scenes/LayoutPalette.h"
@@ -39,7 +40,6 @@ namespace {
 using platform::Color;
 using platform::Rect;
 using platform::SceneObject;
-using Palette::Canvas;
 using Palette::Ink;
 using Palette::White;
 using Palette::Accent;
@@ -101,7 +101,7 @@ public:
     // A panel's dimmed screen and its sheet.
     void Sheet(SceneObject& panel) const
     {
-        Fill("Dim", Dim, Canvas, panel);
+        ScreenFill("Dim", Dim, panel);
         Picture("Sheet", "Sprites/Interface/panel", PanelBounds, panel);
     }
 };
@@ -123,6 +123,7 @@ struct World {
     SceneObject* BackgroundContainer = nullptr;
     platform::Template SegmentTemplate;
     Main::Other::Blackout* Blackout = nullptr;
+    Main::Effects::LevelEffects* Effects = nullptr;
 };
 
 World LayOutWorld(const Builder& build)
@@ -139,8 +140,10 @@ World LayOutWorld(const Builder& build)
 
     SceneObject& effects = build.Object("Effects", nullptr);
     auto effect = [&](const char* name) { return build.Store().LoadSprite(std::string("Sprites/Effects/") + name); };
-    effects.AddComponent<Main::Effects::LevelEffects>(
-        Main::Effects::LevelEffects::Sprites{effect("sparkle"), effect("particle"), effect("dust"), effect("confetti")}, camera.GetHandle());
+    world.Effects = &effects.AddComponent<Main::Effects::LevelEffects>(
+        Main::Effects::LevelEffects::Sprites{
+            effect("sparkle"), effect("particle"), effect("dust"), effect("confetti"), build.Store().LoadSprite("Sprites/Level/coin")},
+        camera.GetHandle());
 
     SceneObject& blackout = build.Object("Blackout", &camera);
     blackout.SetLocalScale(BlackoutScale);
@@ -154,6 +157,7 @@ World LayOutWorld(const Builder& build)
 
 struct Hud {
     platform::TextLabel* Title = nullptr;
+    HudLayout::Balance Balance;
     Main::Other::CountdownTimer* Countdown = nullptr;
 };
 
@@ -161,18 +165,24 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
 {
     Hud hud;
     SceneObject& root = build.Object("Hud", &screens);
+    // The level's title at the screen's top, the lives, attempts and balance at its top left,
+    // help and pause at its top right; the start hint and the countdown in the middle.
     hud.Title = &build.Label("Title", "", TitleBounds, 52, Ink, root);
+    CanvasBuilder::Anchor(hud.Title->Owner(), platform::Anchoring::Top());
 
-    HudLayout::LayOutLives(build, LivesTop, HealthTimerBounds, root);
-    SceneObject& attempts = build.Object("Attempts", &root);
+    CanvasBuilder::Anchor(HudLayout::LayOutLives(build, LivesTop, HealthTimerBounds, root), platform::Anchoring::TopLeft());
+    SceneObject& attempts = CanvasBuilder::Anchor(build.Object("Attempts", &root), platform::Anchoring::TopLeft());
     attempts.AddComponent<Main::UI::AttemptsDisplay>(Main::UI::AttemptsDisplay::Parts{
         .AttemptsImages = HudLayout::LayOutIconRow(build, "Icons", "Sprites/Interface/icon-attempts", AttemptsTop, attempts),
         .AttemptFull = build.Store().LoadSprite("Sprites/Interface/icon-attempts"),
         .AttemptLost = build.Store().LoadSprite("Sprites/Interface/icon-attempts-lost")});
-    HudLayout::LayOutBalance(build, BalanceTop, root);
+    hud.Balance = HudLayout::LayOutBalance(build, BalanceTop, root);
+    CanvasBuilder::Anchor(*hud.Balance.Root, platform::Anchoring::TopLeft());
 
     buttons.InfoOpen = &build.IconButton("HelpButton", "help", HelpButtonBounds, root);
+    CanvasBuilder::Anchor(buttons.InfoOpen->Owner(), platform::Anchoring::TopRight());
     buttons.PauseOpen = &build.IconButton("PauseButton", "pause", PauseButtonBounds, root);
+    CanvasBuilder::Anchor(buttons.PauseOpen->Owner(), platform::Anchoring::TopRight());
     buttons.StartHint = &build.Label("StartHint", "Нажмите, чтобы начать", StartHintBounds, 72, Ink, root).Owner();
 
     // Hidden until a resume counts down.
@@ -291,7 +301,7 @@ Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& scre
 {
     SceneObject& popups = build.Object("Popups", &screens);
     SceneObject& background = build.Object("PopupBackground", &popups);
-    build.Fill("Dim", Dim, Canvas, background);
+    build.ScreenFill("Dim", Dim, background);
     background.SetActive(false);
 
     const PromoCodePopupLayout promoCode = LayOutPromoCodePopup(build, "Вы нашли промокод!", popups);
@@ -342,6 +352,9 @@ void LayOutMainScene(platform::Scene& scene, bool developmentTools)
     SceneObject& screens = build.Object(std::string(LevelScreensName), nullptr);
     LevelButtons buttons;
     const Hud hud = LayOutHud(build, screens, buttons);
+    // Coins taken fly to the counter's icon, which pulses as each arrives.
+    world.Effects->SetCoinTarget(*hud.Balance.Icon);
+    hud.Balance.Display->PulseAt(world.Effects->CoinArrived());
     SceneObject& panels = build.Object("Panels", &screens);
     const EndLevelScreen endLevel = LayOutEndLevelScreen(scene, panels);
     // The help over the pause panel: the level's "?" opens both.

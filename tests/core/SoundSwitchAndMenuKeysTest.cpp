@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gameplay/Services/SoundService.h"
 #include "platform/Preferences.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "support/DevServerProcess.h"
@@ -27,6 +28,16 @@ protected:
         return dynamic_cast<platform::headless::HeadlessAudioDevice&>(game.engine->Audio());
     }
     platform::Toggle& Switch(const std::string& path) const { return *game.FindComponent<platform::Toggle>(path); }
+    // Whether the interface's click is sounding now.
+    bool Clicking() const
+    {
+        auto sound = std::dynamic_pointer_cast<Source::Scripts::Services::SoundService>(
+            Source::Scripts::Infrastructure::Services::Container().Single<Source::Scripts::Services::ISoundService>());
+        for (const auto& source : sound->Pool())
+            if (source && source->IsPlaying() && source->Clip() && source->Clip()->Name() == "Audio/Sounds/button")
+                return true;
+        return false;
+    }
     void Back()
     {
         game.backend->Press(platform::Key::Back);
@@ -67,6 +78,29 @@ TEST_F(SoundSwitchAndMenuKeysTest, TheSoundSwitchSilencesTheGameAndHoldsFromTheF
     EXPECT_TRUE(pauseSwitch.IsOn());
     EXPECT_FALSE(SoundCard().Muted());
     EXPECT_EQ(platform::Preferences(data.Path() / "preferences.json").GetInt("SoundOff"), 0);
+}
+
+TEST_F(SoundSwitchAndMenuKeysTest, ButtonsAndTheSwitchClickAsTheyArePressedAndTheSwitchSilencesTheClicks)
+{
+    Start();
+    EXPECT_FALSE(Clicking());
+    ASSERT_TRUE(game.TapButton("MainPanel/PlayButton"));
+    EXPECT_TRUE(Clicking()) << "a menu button";
+    game.Frames(10);
+    EXPECT_FALSE(Clicking()) << "a short click";
+    ASSERT_TRUE(game.TapButton("Panels/LevelsPanel/BackButton"));
+    EXPECT_TRUE(Clicking()) << "the level list's back button";
+    game.Frames(10);
+    platform::Toggle& menuSwitch = Switch("MainPanel/SoundSwitch/Toggle");
+    game.Tap(menuSwitch);
+    EXPECT_TRUE(SoundCard().Muted()) << "the switch turned off is not heard";
+    ASSERT_TRUE(game.TapButton("MainPanel/HelpButton"));
+    EXPECT_TRUE(SoundCard().Muted()) << "whatever plays is silenced with the rest";
+    Back();
+    game.Frames(10);
+    game.Tap(menuSwitch);
+    EXPECT_FALSE(SoundCard().Muted());
+    EXPECT_TRUE(Clicking()) << "the switch turned on clicks";
 }
 
 TEST_F(SoundSwitchAndMenuKeysTest, BackInTheMenuClosesThePanelThenAsksBeforeLeaving)

@@ -35,6 +35,21 @@ constexpr platform::Rect BackdropArea{0, 160, 1920, 680};
 
 int BackdropDifference(const platform::Texture& a, const platform::Texture& b) { return ChangedPixels(a, b, BackdropArea); }
 
+// The ground under the character: its edge and its body, from the ground line to the bottom.
+constexpr platform::Rect GroundArea{0, 850, 1920, 230};
+
+// The pictures the level's ground pieces are drawn with.
+std::vector<std::string> GroundPictures(platform::Engine& engine)
+{
+    std::vector<std::string> names;
+    engine.Scenes().ForEachActiveObject([&](platform::SceneObject& object) {
+        if (const auto* renderer = object.GetComponent<platform::SpriteRenderer>(); renderer && renderer->GetSprite()
+            && renderer->GetSprite()->Name().rfind("Sprites/Level/", 0) == 0 && renderer->GetSprite()->Name().find("ground") != std::string::npos)
+            names.push_back(renderer->GetSprite()->Name());
+    });
+    return names;
+}
+
 struct AudioDriver {
     AudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
@@ -42,7 +57,8 @@ struct AudioDriver {
 } // namespace
 
 // A level of each stage a few seconds into its run, in a real X window (the test runs under
-// Xvfb), kept as pictures in the build's screenshots folder: each stage shows its own backdrop.
+// Xvfb), kept as pictures in the build's screenshots folder: each stage shows its own backdrop
+// and stands on its own ground.
 TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
 {
     AudioDriver audioDriver;
@@ -57,7 +73,8 @@ TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
     std::filesystem::create_directories(folder);
 
     std::vector<std::shared_ptr<platform::Texture>> shots;
-    for (const std::string level : {"1-2", "2-2", "3-2"}) {
+    const std::string levels[] = {"1-2", "2-2", "3-2", "4-2"};
+    for (const std::string& level : levels) {
         SCOPED_TRACE(level);
         run.OpenLevel(LevelRun::HandOver(level));
         engine.Frame(1.0 / 60);
@@ -75,6 +92,10 @@ TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
         ASSERT_EQ(shot->Width(), 1920);
         ASSERT_EQ(shot->Height(), 1080);
         EXPECT_GT(run.Player()->Owner().Position().x, 8) << "the character has run on from its spawn point 2 m in";
+        const std::vector<std::string> ground = GroundPictures(engine);
+        EXPECT_FALSE(ground.empty());
+        for (const std::string& picture : ground)
+            EXPECT_EQ(picture.rfind("Sprites/Level/stage-" + level.substr(0, 1) + "/ground", 0), 0u) << picture << " is not the stage's own";
         shots.push_back(std::move(shot));
         run.LeaveLevel();
         for (int frame = 0; frame < 3; ++frame)
@@ -85,6 +106,15 @@ TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
     EXPECT_GT(BackdropDifference(*shots[0], *shots[1]), area / 4);
     EXPECT_GT(BackdropDifference(*shots[0], *shots[2]), area / 4);
     EXPECT_GT(BackdropDifference(*shots[1], *shots[2]), area / 4);
+    // And each ground from every other's.
+    for (std::size_t a = 0; a < shots.size(); ++a) {
+        if (a + 1 < shots.size()) {
+            EXPECT_GT(BackdropDifference(*shots[a], *shots.back()), area / 4) << levels[a] << " and the harbour";
+        }
+        for (std::size_t b = a + 1; b < shots.size(); ++b)
+            EXPECT_GT(ChangedPixels(*shots[a], *shots[b], GroundArea), static_cast<int>(GroundArea.width * GroundArea.height) / 3)
+                << levels[a] << " and " << levels[b] << " share a ground";
+    }
 }
 
 } // namespace Morvane::Tests

@@ -183,6 +183,32 @@ TEST_F(InLevelDisplaysTest, TheBalancePulsesAsCoinsComeInAndNotAsTheyGo)
     EXPECT_EQ(text.FontSize(), 40) << "a spend does not pulse";
 }
 
+// In a level coins fly to the counter: the number counts at once, and it pulses as each flying
+// coin arrives.
+TEST_F(InLevelDisplaysTest, WhereCoinsFlyToTheBalanceItPulsesAsEachArrives)
+{
+    RegisterServices(3, 10);
+    auto& text = Add<platform::TextLabel>("Balance", {1700, 40, 200, 64});
+    text.SetFontSize(40);
+    auto& display = text.Owner().AddComponent<Main::UI::BalanceDisplay>(text);
+    platform::Event<> arrivals;
+    display.PulseAt(arrivals);
+    Frames(2);
+    wallet->Add(1);
+    Frames(1);
+    EXPECT_EQ(text.Text(), "11");
+    EXPECT_EQ(text.FontSize(), 40) << "not before the coin arrives";
+    arrivals.Raise();
+    Frames(1);
+    EXPECT_EQ(text.FontSize(), 48);
+    Frames(6);
+    arrivals.Raise(); // the next coin of a chain
+    Frames(1);
+    EXPECT_EQ(text.FontSize(), 48) << "each arrival pulses anew";
+    Frames(14);
+    EXPECT_EQ(text.FontSize(), 40);
+}
+
 TEST(HealthRecoverTimerTest, TheTimeToTheNextLifeReadsHoursMinutesAndSecondsOfTheDay)
 {
     const struct {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gameplay/Services/IPauseService.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/Panels/EndingPanel.h"
 #include "screens/Panels/MainScenePanelsHub.h"
 #include "screens/Panels/PausePanel.h"
@@ -346,4 +347,77 @@ TEST_F(PanelLayoutTest, ALayoutThatLeavesOutAPartIsRefusedWhenTheScreenIsPutToge
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "The help panel's previous page button is not set");
     }
+}
+
+// A panel opens scaled and faded in; closed, it is gone for taps and its own screen at once
+// and lingers a moment only as a picture over the home view, whose buttons take the taps.
+TEST_F(MenuPanelsTest, APanelOpensAndClosesWithAShortScaleAndFadeAndTakesNoTapWhileClosing)
+{
+    auto look = [&](const platform::UiElement& element) { return platform::UiSystem::LookOf(element, engine.Time().UnscaledTime()); };
+    platform::Button& homeButton = Add<platform::Button>("HomeButton", nextPage->Bounds(), &mainPanel->Owner());
+    int homeClicks = 0;
+    auto homeClicked = homeButton.OnClick().Subscribe([&] { ++homeClicks; });
+
+    panelsHub->OpenSingle(PanelType::Info);
+    EXPECT_TRUE(infoPanel->Owner().IsActiveSelf());
+    EXPECT_EQ(look(*nextPage).alpha, 0) << "the first frame of the opening";
+    Frames(5);
+    EXPECT_GT(look(*nextPage).alpha, 0.5f);
+    EXPECT_LT(look(*nextPage).transform.scale, 1.0f);
+    Tap(*nextPage);
+    EXPECT_TRUE(pages[1]->IsActiveSelf()) << "an opening panel takes taps where it is drawn";
+    Frames(10);
+    EXPECT_EQ(look(*nextPage).alpha, 1);
+    EXPECT_TRUE(look(*nextPage).transform.IsIdentity());
+
+    panelsHub->CloseAll();
+    EXPECT_FALSE(infoPanel->Owner().IsActiveSelf()) << "closed at once";
+    Tap(*nextPage);
+    EXPECT_TRUE(pages[1]->IsActiveSelf()) << "the closing panel's button does nothing";
+    EXPECT_EQ(homeClicks, 1) << "the tap lands on what is beneath";
+    bool drawn = false;
+    engine.Ui().ForEachDrawn(engine.Time().UnscaledTime(), [&](const platform::UiElement& element, const platform::DrawnLook& shown) {
+        if (&element == nextPage) {
+            drawn = true;
+            EXPECT_LT(shown.alpha, 1);
+        }
+    });
+    EXPECT_TRUE(drawn) << "still drawn, closing";
+
+    // Opened again in the middle of its closing, it opens from the start, drawn once.
+    panelsHub->OpenSingle(PanelType::Info);
+    Frames(12);
+    int times = 0;
+    engine.Ui().ForEachDrawn(engine.Time().UnscaledTime(), [&](const platform::UiElement& element, const platform::DrawnLook&) {
+        times += &element == nextPage;
+    });
+    EXPECT_EQ(times, 1);
+}
+
+// The popups' shared dimming fades in with the first popup and out with the last.
+TEST_F(MenuPanelsTest, PopupsAndTheirDimmingOpenAndCloseWithAFade)
+{
+    auto& dim = Add<platform::Image>("Dim", {0, 0, 1920, 1080}, background);
+    auto alphaOf = [&](const platform::UiElement& element) { return platform::UiSystem::LookOf(element, engine.Time().UnscaledTime()).alpha; };
+    popupsHub->Show(Source::Scripts::Popups::SimplePopupType::QuitConfirmation);
+    EXPECT_EQ(alphaOf(dim), 0);
+    Frames(4);
+    const float midway = alphaOf(dim);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 1);
+    popupsHub->Show(Source::Scripts::Popups::SimplePopupType::NoLives);
+    Frames(1);
+    EXPECT_GT(alphaOf(dim), midway) << "a second popup does not start the dimming over";
+    Frames(10);
+    popupsHub->HideAll();
+    EXPECT_FALSE(background->IsActiveSelf());
+    EXPECT_FALSE(quitPopup->Owner().IsActiveSelf());
+    Frames(2);
+    float closing = -1;
+    engine.Ui().ForEachDrawn(engine.Time().UnscaledTime(), [&](const platform::UiElement& element, const platform::DrawnLook& shown) {
+        if (&element == &dim)
+            closing = shown.alpha;
+    });
+    EXPECT_GT(closing, 0) << "the dimming fades out on screen";
+    EXPECT_LT(closing, 1);
 }

@@ -150,6 +150,9 @@ TEST_F(PromoCodePopupScreenshotTest, ThePopupShowsTheCodeItsRussianTextAndPictur
     hub.Show(Popups::ParametrizedPopupType::PromoCodeInfo, promoCode);
     EXPECT_EQ(expireDate.Text(), "действует до 05/03/2025");
 
+    // The popup as it stands once its opening is over.
+    for (int frame = 0; frame < 12; ++frame)
+        engine.Frame(1.0 / 60);
     const auto file = std::filesystem::temp_directory_path() / ("morvane-promo-popup-" + std::to_string(getpid()) + ".png");
     backend.RequestScreenshot(file.string());
     engine.Frame(1.0 / 60);

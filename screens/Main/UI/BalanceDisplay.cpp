@@ -28,13 +28,26 @@ void BalanceDisplay::DisplayBalance(std::int32_t balance)
     auto* text = _balanceText.Get();
     if (!text)
         return;
-    if (balance > _shown && !text->Text().empty()) {
-        if (_fontSize <= 0)
-            _fontSize = text->FontSize();
-        _pulseLeft = PulseSeconds;
-    }
+    if (balance > _shown && !text->Text().empty() && !_pulsesAtArrivals)
+        StartPulse();
     _shown = balance;
     text->SetText(std::to_string(balance));
+}
+
+void BalanceDisplay::PulseAt(platform::Event<>& arrivals)
+{
+    _arrivals = arrivals.Subscribe([this] { StartPulse(); });
+    _pulsesAtArrivals = true;
+}
+
+void BalanceDisplay::StartPulse()
+{
+    auto* text = _balanceText.Get();
+    if (!text)
+        return;
+    if (_fontSize <= 0)
+        _fontSize = text->FontSize();
+    _pulseLeft = PulseSeconds;
 }
 
 void BalanceDisplay::OnFrame()
