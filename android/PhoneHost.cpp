@@ -85,7 +85,8 @@ int RunGame(std::shared_ptr<const platform::jni::JavaHost> java, const PhoneOpti
             .system = std::make_shared<platform::sdl::SdlSystem>(DataFolder())},
         std::make_shared<platform::ResourceStore>(std::make_shared<platform::sdl::SdlContentFiles>(options.contentDir, options.contentIndex)));
     engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
-    // The phone's window fills its screen whatever size is asked; the rate follows the display.
+    // The phone's window fills its screen whatever size is asked, and the canvas follows the
+    // surface's size (read every frame: a turned phone, a split screen); the rate follows the display.
     platform::sdl::SdlBackend window(engine, platform::sdl::WindowSettings{.title = "Morvane", .fontFile = options.fontFile});
 
     // Declared after the engine: the game's services go before the engine does.

@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/devices/IAudioDevice.h"
 #include "platform/devices/IClock.h"
 #include "platform/devices/IFrameBackend.h"
@@ -71,6 +72,9 @@ public:
     ISystem& System() { return *_system; }
     void SetSystem(std::shared_ptr<ISystem> system);
     UiSystem& Ui() { return _ui; }
+    // The screen the game is shown on; the backend keeps its size.
+    platform::Screen& Screen() { return _screen; }
+    const platform::Screen& Screen() const { return _screen; }
 
     // A new root object in the active scene.
     SceneObject& CreateObject(std::string name);
@@ -124,7 +128,8 @@ private:
     double _physicsTime = 0; // scaled time not yet simulated
     RoutineScheduler _routines{_time};
     SceneManager _scenes{*this};
-    UiSystem _ui{_scenes};
+    platform::Screen _screen;
+    UiSystem _ui{_scenes, _screen};
     platform::Input _input{_ui};
     // Objects and components to destroy at the end of the frame, in the order asked.
     std::vector<std::variant<std::weak_ptr<SceneObject>, std::weak_ptr<Component>>> _destroyQueue;

@@ -11,8 +11,9 @@ class UiSystem;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// One finger on the screen in this frame. Positions are in the reference canvas (1920 x 1080,
-// origin at the top left, y downwards), whatever the window or screen size.
+// One finger on the screen in this frame. Positions are on the canvas (the reference canvas's
+// 1920 x 1080, origin at its top left, y downwards, reaching beyond its edges on a screen of
+// another shape: Screen), whatever the window or screen size.
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;

@@ -8,6 +8,7 @@
 #include "gameplay/Background/IBackgroundScrollService.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "platform/Screen.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Template.h"
@@ -24,11 +25,12 @@ namespace Source::Scripts::Main::Services {
 class BackgroundScrollService final : public IBackgroundScrollService {
 public:
     // The stage images are 1920 pixels wide at 100 pixels a metre; layers stand on the view's
-    // bottom edge. A layer has enough segments for a view of 24 m (a 20:9 phone) plus one.
+    // bottom edge. A layer has enough segments for the widest view (a 21:9 screen) plus one.
     static constexpr float ImageWidth = 19.2f;
-    static constexpr float ViewHalfHeight = 5.4f;
-    static constexpr float ViewHalfWidth = 12.0f;
+    static constexpr float ViewHalfHeight = platform::Screen::ViewHeight / 2;
+    static constexpr float ViewHalfWidth = platform::Screen::WidestViewWidth / 2;
     static constexpr std::size_t SegmentsPerLayer = 3;
+    static_assert(ImageWidth * (SegmentsPerLayer - 1) >= 2 * ViewHalfWidth, "a layer's segments cover the widest view wherever it scrolls");
     // How fast each layer moves with the view, far to near; layers past these move as the nearest.
     static constexpr std::array<float, 3> LayerSpeeds{0.15f, 0.4f, 0.75f};
     // The character's body is 1.2 m high: its spawn point is that half above the ground.

@@ -52,20 +52,6 @@ Recipe RecipeOf(LevelEffects::Kind kind)
     return {0, 0, 0, 0, 0, 0};
 }
 
-// The reference canvas and the world meet at the view's centre, at the camera's scale.
-constexpr float CanvasWidth = 1920;
-constexpr float CanvasHeight = 1080;
-
-platform::Vector2 WorldToCanvas(platform::Vector2 at, platform::Vector3 eye)
-{
-    return {CanvasWidth / 2 + (at.x - eye.x) * platform::Camera::PixelsPerUnit, CanvasHeight / 2 - (at.y - eye.y) * platform::Camera::PixelsPerUnit};
-}
-
-platform::Vector2 CanvasToWorld(platform::Vector2 point, platform::Vector3 eye)
-{
-    return {eye.x + (point.x - CanvasWidth / 2) / platform::Camera::PixelsPerUnit, eye.y - (point.y - CanvasHeight / 2) / platform::Camera::PixelsPerUnit};
-}
-
 // How far up the arc bows, in canvas pixels, over the straight way to the counter.
 constexpr float ArcHeight = 260;
 // A flying coin ends at this share of its size, as if it went into the counter.
@@ -75,8 +61,9 @@ constexpr float ArrivalSize = 0.55f;
 
 platform::Vector2 LevelEffects::CoinTargetOnCanvas() const
 {
+    // Where the screen shows the counter (in a corner of a wider screen too).
     if (const platform::UiElement* target = _coinTarget.Get())
-        return target->Bounds().Center();
+        return GetEngine().Ui().Placed(*target).Center();
     return _lastCoinTarget;
 }
 
@@ -97,7 +84,7 @@ bool LevelEffects::Fly(Particle& particle, platform::SceneObject& object)
     const platform::Vector2 bow{particle.from.x + (to.x - particle.from.x) * 0.25f, std::min(particle.from.y, to.y) - ArcHeight};
     const float u = 1 - s;
     const platform::Vector2 point = particle.from * (u * u) + bow * (2 * u * s) + to * (s * s);
-    const platform::Vector2 at = CanvasToWorld(point, ViewCentre());
+    const platform::Vector2 at = GetEngine().Screen().CanvasToWorld(point, ViewCentre().XY());
     object.SetPosition({at.x, at.y, 0});
     const float size = particle.size * (1 - (1 - ArrivalSize) * s);
     object.SetLocalScale({size, size, 1});
@@ -152,6 +139,7 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
 {
     const Recipe recipe = RecipeOf(kind);
     const platform::Vector3 view = ViewCentre();
+    const float viewWidth = GetEngine().Screen().ViewWidth();
     for (int i = 0; i < recipe.count; ++i) {
         std::size_t index = 0;
         platform::SpriteRenderer* renderer = Take(index);
@@ -183,8 +171,9 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             renderer->SetSprite(_sprites.Dust);
             break;
         case Kind::Confetti:
-            // Across the top of the view, drifting down and fluttering.
-            from = {view.x - 10 + 20 * Random01(), view.y + 2.0f + 3.4f * Random01()};
+            // Across the top of the view, as wide as this screen shows it, drifting down and
+            // fluttering.
+            from = {view.x + (Random01() - 0.5f) * (viewWidth + 0.8f), view.y + 2.0f + 3.4f * Random01()};
             particle.velocity = {(Random01() - 0.5f) * 2 * speed, -speed * Random01()};
             particle.flutter = 6 + 8 * Random01();
             particle.colour = ConfettiColours[static_cast<std::size_t>(i) % ConfettiColours.size()];
@@ -192,7 +181,7 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             break;
         case Kind::CoinFlight:
             particle.flies = true;
-            particle.from = WorldToCanvas(at, view);
+            particle.from = GetEngine().Screen().WorldToCanvas(at, view.XY());
             particle.life = recipe.life;
             particle.size = recipe.size;
             particle.colour = {1, 1, 1, 1};

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -12,8 +13,6 @@
 
 namespace platform::sdl {
 namespace {
-constexpr int CanvasWidth = 1920;
-constexpr int CanvasHeight = 1080;
 
 // The game's name for a key it listens to.
 std::optional<Key> GameKey(SDL_Keycode key)
@@ -102,8 +101,10 @@ SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<Fr
     // The software renderer cannot follow the display: the pacer keeps the display's rate.
     _canSync = IsAccelerated(_renderer);
     _vsync = _canSync && _settings.targetFrameRate < 0;
-    // The reference canvas, letterboxed into whatever size the window has.
-    SDL_RenderSetLogicalSize(_renderer, CanvasWidth, CanvasHeight);
+    // The canvas is fitted to the window by the backend itself (Screen), not by SDL's logical
+    // size: the shown part of the canvas changes with the window's shape, and the window's
+    // pixels are mapped to the canvas by the same fit the drawing uses.
+    UpdateScreen();
     _text = std::make_unique<SdlText>(_renderer, _settings.fontFile);
     _painter = std::make_unique<SdlPainter>(_renderer, *_text);
     _engine.Time().SetTargetFrameRate(_settings.targetFrameRate);
@@ -120,13 +121,15 @@ SdlBackend::~SdlBackend()
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-Vector2 SdlBackend::ToCanvas(float windowX, float windowY) const
+void SdlBackend::UpdateScreen()
 {
-    float x = 0;
-    float y = 0;
-    SDL_RenderWindowToLogical(_renderer, static_cast<int>(windowX), static_cast<int>(windowY), &x, &y);
-    return {x, y};
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    _engine.Screen().SetSize(static_cast<float>(width), static_cast<float>(height));
 }
+
+Vector2 SdlBackend::ToCanvas(float windowX, float windowY) const { return _engine.Screen().CurrentFit().ToCanvas({windowX, windowY}); }
 
 void SdlBackend::PollInput()
 {
@@ -144,6 +147,8 @@ void SdlBackend::PollInput()
 
     std::vector<Key> keys;
     SDL_Event event;
+    // The window may have been resized, turned or sent to full screen since the last frame.
+    UpdateScreen();
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
@@ -160,22 +165,23 @@ void SdlBackend::PollInput()
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = true;
-                update(0, TouchPhase::Began, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                update(0, TouchPhase::Began, ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (_mouseDown)
-                update(0, TouchPhase::Moved, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                update(0, TouchPhase::Moved, ToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && _mouseDown) {
                 _mouseDown = false;
-                update(0, TouchPhase::Ended, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                update(0, TouchPhase::Ended, ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A finger's place is a share of the window's width and height.
             int width = 0;
             int height = 0;
             SDL_GetWindowSize(_window, &width, &height);
@@ -214,7 +220,7 @@ void SdlBackend::PollInput()
 
 void SdlBackend::ToggleFullscreen()
 {
-    // The desktop's own resolution: no mode switch, and the canvas stays letterboxed.
+    // The desktop's own resolution: no mode switch; the canvas fills the screen's shape.
     const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(_window, mode) != 0)
         Log::Warning(std::string("The window cannot change to or from full screen: ") + SDL_GetError());
@@ -222,32 +228,50 @@ void SdlBackend::ToggleFullscreen()
 
 std::optional<SdlBackend::DrawnText> SdlBackend::TextOf(const TextLabel& label)
 {
-    const TextFit* fit = _text->Layout(label);
+    const Rect box = _engine.Ui().Placed(label);
+    const TextFit* fit = _text->Layout(label, box);
     if (!fit)
         return std::nullopt;
-    return DrawnText{_text->DrawnBounds(label), fit->fontSize, fit->fits};
+    return DrawnText{_text->DrawnBounds(label, box), fit->fontSize, fit->fits};
 }
 
 DrawCounts SdlBackend::LastFrameDraws() const { return _painter ? _painter->LastFrameCounts() : DrawCounts{}; }
 
 bool SdlBackend::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+ScreenFit SdlBackend::OutputFit() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    return Screen::Fit(static_cast<float>(width), static_cast<float>(height));
+}
+
 Rect SdlBackend::CanvasInWindow() const
 {
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(_renderer, &viewport);
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    return {static_cast<float>(viewport.x) * scaleX, static_cast<float>(viewport.y) * scaleY, static_cast<float>(viewport.w) * scaleX,
-        static_cast<float>(viewport.h) * scaleY};
+    const ScreenFit fit = OutputFit();
+    return {fit.offset.x, fit.offset.y, fit.visible.width * fit.scale, fit.visible.height * fit.scale};
 }
 
 void SdlBackend::Render()
 {
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255); // the letterbox bars
+    SDL_RenderSetScale(_renderer, 1, 1);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255); // the bars of a screen beyond the shapes the canvas fills
     SDL_RenderClear(_renderer);
-    _painter->Paint(_engine);
+    const ScreenFit fit = OutputFit();
+    SDL_RenderSetScale(_renderer, fit.scale, fit.scale);
+    // Nothing drawn beside the shown canvas reaches the bars, where there are any (a clip
+    // rectangle would lose the last row or column to rounding where there are none).
+    const bool bars = fit.offset.x >= 1 || fit.offset.y >= 1;
+    if (bars) {
+        const SDL_Rect shown{static_cast<int>(std::lround(fit.offset.x / fit.scale)), static_cast<int>(std::lround(fit.offset.y / fit.scale)),
+            static_cast<int>(std::lround(fit.visible.width)), static_cast<int>(std::lround(fit.visible.height))};
+        SDL_RenderSetClipRect(_renderer, &shown);
+    }
+    _painter->Paint(_engine, fit);
+    if (bars)
+        SDL_RenderSetClipRect(_renderer, nullptr);
     if (!_screenshot.empty()) {
         _screenshotWritten = SaveScreenshot(_screenshot);
         _screenshot.clear();
@@ -301,17 +325,11 @@ bool SdlBackend::SaveScreenshot(const std::string& file) const
     int height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    // Read the whole output, bars included: the logical viewport is lifted for the read.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(_renderer, &viewport);
-    SDL_RenderSetViewport(_renderer, nullptr);
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    SDL_RenderSetScale(_renderer, 1, 1);
+    // The whole output, bars included: the viewport is the whole output (Render), and a read
+    // of no rectangle reads the viewport whatever the scale. (Reading the viewport back and
+    // setting it again would not do: SDL hands it back in whole scaled units, and a viewport a
+    // pixel short of the output would cut the next frames' last row and column off.)
     const bool read = surface && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-    SDL_RenderSetScale(_renderer, scaleX, scaleY);
-    SDL_RenderSetViewport(_renderer, &viewport);
     const bool saved = read && IMG_SavePNG(surface, file.c_str()) == 0;
     if (!saved)
         Log::Error("The screenshot '" + file + "' cannot be written: " + SDL_GetError());

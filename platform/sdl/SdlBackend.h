@@ -33,8 +33,10 @@ struct WindowSettings {
     std::string fontFile;
 };
 
-// The desktop device, and on Android the phone's: a window of any size with the reference
-// canvas of 1920 x 1080 letterboxed into it, the mouse as finger 0, touches, the game's keys
+// The desktop device, and on Android the phone's: a window of any size that shows the canvas
+// as the screen's shape asks (Screen: filled from 4:3 to 21:9, beyond that between bars; the
+// window's size is read every frame, so a resized window or a turned phone is followed), the
+// mouse as finger 0, touches, the game's keys
 // (Space, Up, and Escape or the phone's back button as Back), F11 between a window and full
 // screen, the application's life cycle (SdlLifeCycle), and the picture of each frame. The
 // window's close button and the system's ending of the application ask the engine to quit.
@@ -58,7 +60,8 @@ public:
     std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
     bool IsFullscreen() const;
-    // Where a label's text is drawn on the canvas, at what size and whether it fits its box;
+    // Where a label's text is drawn on the canvas of this screen, at what size and whether it
+    // fits its box (where the label lies on this screen);
     // nothing without a font or a text. For checks of the layouts.
     struct DrawnText {
         Rect bounds;
@@ -68,10 +71,15 @@ public:
     std::optional<DrawnText> TextOf(const TextLabel& label);
     // What the last frame drew (a benchmark draws the same list bare to compare).
     DrawCounts LastFrameDraws() const;
-    // Where the canvas lies in the window's picture, in its pixels: the rest is the bars.
+    // Where the canvas's shown part lies in the window's picture, in its pixels: the rest is
+    // the bars.
     Rect CanvasInWindow() const;
 
 private:
+    // The engine's screen takes the window's size.
+    void UpdateScreen();
+    // How the canvas lies on the drawing's output (the window's picture in its own pixels).
+    ScreenFit OutputFit() const;
     bool SaveScreenshot(const std::string& file) const;
     // The display's refresh rate, 60 when it tells none.
     int DisplayRate() const;

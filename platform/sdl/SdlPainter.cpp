@@ -14,10 +14,11 @@
 namespace platform::sdl {
 namespace {
 
-constexpr float CanvasWidth = 1920;
-constexpr float CanvasHeight = 1080;
-
 Uint8 Channel(float value) { return static_cast<Uint8>(value <= 0 ? 0 : (value >= 1 ? 255 : value * 255)); }
+
+// The transform for rectangles that were moved by the offset: it scales about its points
+// moved the same way.
+UiTransform MovedWith(const UiTransform& transform, Vector2 offset) { return {transform.scale, transform.offset + offset * (1 - transform.scale)}; }
 
 } // namespace
 
@@ -64,13 +65,13 @@ void SdlPainter::FillRect(const Rect& rect, Color color, float alpha)
         return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a * alpha));
-    const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+    const SDL_FRect target{rect.x + _shift.x, rect.y + _shift.y, rect.width, rect.height};
     SDL_RenderFillRectF(_renderer, &target);
     ++_counts.fills;
-    _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, rect.x, rect.y, rect.width, rect.height});
+    _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, target.x, target.y, target.w, target.h});
 }
 
-void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color color, float alpha, bool flipX, bool flipY, float visibleShare)
+void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color color, float alpha, bool flipX, bool flipY, float visibleShare, float from)
 {
     // An invisible sprite costs nothing: the software renderer would still blend every pixel it
     // covers, and a faded-out fade covers the whole canvas several times over.
@@ -86,18 +87,37 @@ void SdlPainter::DrawSprite(const Sprite& sprite, const Rect& target, Color colo
     // An opaque picture drawn opaque is copied, not blended: the software renderer blends every
     // pixel of a backdrop otherwise, which is most of a frame's cost.
     SDL_SetTextureBlendMode(texture, uploaded->opaque && shownAlpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect source{0, 0, static_cast<int>(static_cast<float>(sprite.Width()) * visibleShare), sprite.Height()};
-    const SDL_FRect destination{target.x, target.y, target.width * visibleShare, target.height};
+    const auto width = static_cast<float>(sprite.Width());
+    const int left = static_cast<int>(width * from);
+    const SDL_Rect source{left, 0, static_cast<int>(width * visibleShare) - left, sprite.Height()};
+    const SDL_FRect destination{target.x + _shift.x + target.width * from, target.y + _shift.y, target.width * (visibleShare - from), target.height};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(_renderer, texture, &source, &destination, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++_counts.sprites;
     _counts.calls.push_back({DrawCall::Kind::Sprite, source.w, source.h, destination.x, destination.y, destination.w, destination.h});
 }
 
+void SdlPainter::DrawAcross(const Sprite& sprite, const Rect& box, Color color, float alpha)
+{
+    if (sprite.Width() <= 0 || sprite.Height() <= 0 || box.height <= 0)
+        return;
+    const float copy = box.height * static_cast<float>(sprite.Width()) / static_cast<float>(sprite.Height());
+    // The copy in the middle, and as many beside it as reach the box's ends.
+    const float middle = box.x + (box.width - copy) / 2;
+    const auto before = static_cast<int>(std::ceil((middle - box.x) / copy));
+    for (float left = middle - static_cast<float>(before) * copy; left < box.x + box.width; left += copy) {
+        const float from = std::max(0.0f, (box.x - left) / copy);
+        const float to = std::min(1.0f, (box.x + box.width - left) / copy);
+        if (to > from)
+            DrawSprite(sprite, {left, box.y, copy, box.height}, color, alpha, false, false, to, from);
+    }
+}
+
 bool SdlPainter::CoversCanvas(const Item& item)
 {
     const Rect& target = item.target;
-    if (target.x > 0 || target.y > 0 || target.x + target.width < CanvasWidth || target.y + target.height < CanvasHeight)
+    if (target.x > _visible.x || target.y > _visible.y || target.x + target.width < _visible.x + _visible.width
+        || target.y + target.height < _visible.y + _visible.height)
         return false;
     if (item.renderer->GetColor().a < 1)
         return false;
@@ -118,23 +138,27 @@ void SdlPainter::PaintWorld(Engine& engine)
     auto fillBackground = [&] {
         const Color background = camera ? camera->BackgroundColor() : Color{0.1f, 0.1f, 0.12f, 1};
         if (background.a < 1) {
-            FillRect({0, 0, CanvasWidth, CanvasHeight}, background, 1);
+            FillRect(_visible, background, 1);
             return;
         }
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
-        const SDL_FRect canvas{0, 0, CanvasWidth, CanvasHeight};
+        const SDL_FRect canvas{_visible.x + _shift.x, _visible.y + _shift.y, _visible.width, _visible.height};
         SDL_RenderFillRectF(_renderer, &canvas);
         ++_counts.fills;
-        _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, 0, 0, CanvasWidth, CanvasHeight});
+        _counts.calls.push_back({DrawCall::Kind::Fill, 0, 0, canvas.x, canvas.y, canvas.w, canvas.h});
     };
     if (!camera) {
         fillBackground();
         return;
     }
 
-    // Only sprites that reach into the camera's view are drawn.
+    // Only sprites that reach into the camera's view are drawn. The view keeps the world's
+    // height on every screen: a narrower screen shows it larger.
     const Vector3 eye = camera->Owner().Position();
+    const float pixels = Camera::PixelsPerUnit * _visible.height / Screen::ReferenceHeight;
+    const float middleX = _visible.x + _visible.width / 2;
+    const float middleY = _visible.y + _visible.height / 2;
     _items.clear();
     engine.Scenes().ForEachActiveObject([&](SceneObject& object) {
         const auto* renderer = object.GetComponent<SpriteRenderer>();
@@ -147,13 +171,13 @@ void SdlPainter::PaintWorld(Engine& engine)
         const Vector3 at = object.Position();
         const Vector3 scale = object.LossyScale();
         const Vector2 size = sprite->WorldSize();
-        const float width = size.x * scale.x * Camera::PixelsPerUnit;
-        const float height = size.y * scale.y * Camera::PixelsPerUnit;
-        const float centreX = CanvasWidth / 2 + (at.x - eye.x) * Camera::PixelsPerUnit;
-        const float centreY = CanvasHeight / 2 - (at.y - eye.y) * Camera::PixelsPerUnit;
+        const float width = size.x * scale.x * pixels;
+        const float height = size.y * scale.y * pixels;
+        const float centreX = middleX + (at.x - eye.x) * pixels;
+        const float centreY = middleY - (at.y - eye.y) * pixels;
         // Half its extent either way from its centre, whatever the sign of its scale.
-        if (std::fabs(centreX - CanvasWidth / 2) >= (CanvasWidth + std::fabs(width)) / 2
-            || std::fabs(centreY - CanvasHeight / 2) >= (CanvasHeight + std::fabs(height)) / 2)
+        if (std::fabs(centreX - middleX) >= (_visible.width + std::fabs(width)) / 2
+            || std::fabs(centreY - middleY) >= (_visible.height + std::fabs(height)) / 2)
             return;
         const Rect target{centreX - width / 2, centreY - height / 2, width, height};
         _items.push_back({renderer, sprite, target});
@@ -181,9 +205,15 @@ void SdlPainter::PaintInterface(Engine& engine)
 {
     engine.Ui().ForEachDrawn(engine.Time().UnscaledTime(), [&](const UiElement& element, const DrawnLook& look) {
         const float alpha = look.alpha;
-        const Rect box = look.transform.Apply(element.Bounds());
+        // Where the screen places the element, then its look's motion about the same points
+        // moved with it (a button bouncing in a corner swells about its own middle).
+        const Rect placed = engine.Ui().Placed(element);
+        const Vector2 moved{placed.x - element.Bounds().x, placed.y - element.Bounds().y};
+        const Rect box = MovedWith(look.transform, moved).Apply(placed);
         if (const auto* image = dynamic_cast<const Image*>(&element)) {
-            if (image->GetSprite())
+            if (image->GetSprite() && image->RepeatsAcross())
+                DrawAcross(*image->GetSprite(), box, image->GetColor(), alpha);
+            else if (image->GetSprite())
                 DrawSprite(*image->GetSprite(), box, image->GetColor(), alpha, false, false, image->FillAmount());
             else
                 FillRect({box.x, box.y, box.width * image->FillAmount(), box.height}, image->GetColor(), alpha);
@@ -206,7 +236,8 @@ void SdlPainter::PaintInterface(Engine& engine)
         } else if (const auto* label = dynamic_cast<const TextLabel*>(&element)) {
             if (label->Text().empty() || Channel(label->GetColor().a * alpha) == 0)
                 return;
-            const Rect drawn = _text.Draw(*label, alpha, look.transform);
+            const Rect drawn = _text.Draw(*label, {placed.x + _shift.x, placed.y + _shift.y, placed.width, placed.height}, alpha,
+                MovedWith(look.transform, moved + _shift));
             if (drawn.width <= 0)
                 return;
             ++_counts.texts;
@@ -216,8 +247,10 @@ void SdlPainter::PaintInterface(Engine& engine)
     });
 }
 
-void SdlPainter::Paint(Engine& engine)
+void SdlPainter::Paint(Engine& engine, const ScreenFit& output)
 {
+    _visible = output.visible;
+    _shift = {output.offset.x / output.scale - _visible.x, output.offset.y / output.scale - _visible.y};
     // Cleared, not freed: a frame allocates nothing once the list has grown to its size.
     _counts.sprites = _counts.fills = _counts.texts = 0;
     _counts.calls.clear();

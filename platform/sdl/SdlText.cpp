@@ -47,11 +47,10 @@ TTF_Font* SdlText::Font(int size)
     return font;
 }
 
-const TextFit* SdlText::Layout(const TextLabel& label)
+const TextFit* SdlText::Layout(const TextLabel& label, const Rect& box)
 {
     if (!IsReady() || label.Text().empty())
         return nullptr;
-    const Rect& box = label.Bounds();
     const LayoutKey key{label.Text(), static_cast<int>(label.FontSize()), static_cast<int>(box.width), static_cast<int>(box.height)};
     if (auto found = _layouts.find(key); found != _layouts.end())
         return &found->second;
@@ -76,9 +75,8 @@ const TextFit* SdlText::Layout(const TextLabel& label)
     return &_layouts.emplace(key, fit).first->second;
 }
 
-Rect SdlText::LineBounds(const TextLabel& label, const TextFit& fit, std::size_t line)
+Rect SdlText::LineBounds(const TextLabel& label, const Rect& box, const TextFit& fit, std::size_t line)
 {
-    const Rect& box = label.Bounds();
     const float lineHeight = fit.lines.empty() ? 0 : fit.height / static_cast<float>(fit.lines.size());
     int width = 0;
     if (TTF_Font* font = Font(fit.fontSize))
@@ -93,14 +91,14 @@ Rect SdlText::LineBounds(const TextLabel& label, const TextFit& fit, std::size_t
     return {x, top + static_cast<float>(line) * lineHeight, lineWidth, lineHeight};
 }
 
-Rect SdlText::DrawnBounds(const TextLabel& label)
+Rect SdlText::DrawnBounds(const TextLabel& label, const Rect& box)
 {
-    const TextFit* fit = Layout(label);
+    const TextFit* fit = Layout(label, box);
     if (!fit || fit->lines.empty())
-        return {label.Bounds().x, label.Bounds().y, 0, 0};
-    Rect drawn = LineBounds(label, *fit, 0);
+        return {box.x, box.y, 0, 0};
+    Rect drawn = LineBounds(label, box, *fit, 0);
     for (std::size_t line = 1; line < fit->lines.size(); ++line) {
-        const Rect next = LineBounds(label, *fit, line);
+        const Rect next = LineBounds(label, box, *fit, line);
         const float right = std::max(drawn.x + drawn.width, next.x + next.width);
         drawn.x = std::min(drawn.x, next.x);
         drawn.width = right - drawn.x;
@@ -109,9 +107,9 @@ Rect SdlText::DrawnBounds(const TextLabel& label)
     return drawn;
 }
 
-Rect SdlText::Draw(const TextLabel& label, float alpha, const UiTransform& transform)
+Rect SdlText::Draw(const TextLabel& label, const Rect& box, float alpha, const UiTransform& transform)
 {
-    const TextFit* fit = Layout(label);
+    const TextFit* fit = Layout(label, box);
     if (!fit)
         return {};
     const Color color = label.GetColor();
@@ -140,7 +138,7 @@ Rect SdlText::Draw(const TextLabel& label, float alpha, const UiTransform& trans
             }
             _rendered[key] = texture;
         }
-        const Rect at = LineBounds(label, *fit, line);
+        const Rect at = LineBounds(label, box, *fit, line);
         int width = 0;
         int height = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
@@ -149,7 +147,7 @@ Rect SdlText::Draw(const TextLabel& label, float alpha, const UiTransform& trans
         SDL_SetTextureAlphaMod(texture, Channel(alpha * color.a));
         SDL_RenderCopyF(_renderer, texture, nullptr, &target);
     }
-    return transform.Apply(DrawnBounds(label));
+    return transform.Apply(DrawnBounds(label, box));
 }
 
 } // namespace platform::sdl

@@ -25,17 +25,18 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool IsReady() const { return !_fontFile.empty(); }
-    // Returns where on the canvas the text went (nothing drawn: an empty rectangle). The
+    // Draws the label's text laid out in the box (where the label lies on this screen, in the
+    // renderer's coordinates) and returns where it went (nothing drawn: an empty rectangle). The
     // transform moves and scales the laid-out text (a bouncing button, an opening panel).
-    Rect Draw(const TextLabel& label, float alpha, const UiTransform& transform = {});
-    // How the label's text lies in its box, and where on the canvas it is drawn (nothing
-    // without a font or a text).
-    const TextFit* Layout(const TextLabel& label);
-    Rect DrawnBounds(const TextLabel& label);
+    Rect Draw(const TextLabel& label, const Rect& box, float alpha, const UiTransform& transform = {});
+    // How the label's text lies in a box of that size, and where in the box it is drawn
+    // (nothing without a font or a text).
+    const TextFit* Layout(const TextLabel& label, const Rect& box);
+    Rect DrawnBounds(const TextLabel& label, const Rect& box);
 
 private:
     TTF_Font* Font(int size);
-    Rect LineBounds(const TextLabel& label, const TextFit& fit, std::size_t line);
+    Rect LineBounds(const TextLabel& label, const Rect& box, const TextFit& fit, std::size_t line);
     using LayoutKey = std::tuple<std::string, int, int, int>;
     using LineKey = std::tuple<std::string, int, unsigned>;
 

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// A rectangle of the reference canvas (1920 x 1080, origin top left, y downwards).
+// A rectangle of the canvas (the reference canvas's 1920 x 1080, origin top left, y downwards).
 struct Rect {
     float x = 0;
     float y = 0;

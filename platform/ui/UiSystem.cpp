@@ -116,12 +116,20 @@ const std::vector<UiElement*>& UiSystem::ElementsInDrawOrder() const
     return _elements;
 }
 
+Rect UiSystem::Placed(const UiElement& element) const
+{
+    for (const SceneObject* object = &element.Owner(); object; object = object->Parent())
+        if (const auto* anchor = object->GetComponent<UiAnchor>())
+            return anchor->Get().Place(element.Bounds(), _screen.Visible());
+    return element.Bounds();
+}
+
 UiElement* UiSystem::HitTest(Vector2 point) const
 {
     const auto& elements = ElementsInDrawOrder();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         UiElement* element = *it;
-        if (!element->RaycastTarget() || !element->Bounds().Contains(point))
+        if (!element->RaycastTarget() || !Placed(*element).Contains(point))
             continue;
         bool blocked = false;
         ForEachGroupAbove(*element, [&](const CanvasGroup& group) { blocked = blocked || !group.BlocksRaycasts(); });

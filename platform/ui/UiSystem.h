@@ -6,6 +6,7 @@
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "platform/ui/UiTransform.h"
 
@@ -24,8 +25,11 @@ struct DrawnLook {
 // the hierarchy are drawn over earlier ones, so the last element hit is the one on top.
 class UiSystem {
 public:
-    explicit UiSystem(SceneManager& scenes) : _scenes(scenes) {}
+    UiSystem(SceneManager& scenes, const Screen& screen) : _scenes(scenes), _screen(screen) {}
 
+    // Where the element lies on the canvas of this screen: its bounds, held to the screen's
+    // edges as the nearest UiAnchor above it says (the bounds themselves when there is none).
+    Rect Placed(const UiElement& element) const;
     // The top element under the point that takes pointers, or null.
     UiElement* HitTest(Vector2 point) const;
     // Presses, releases and clicks for the touches of the frame (the engine's input step).
@@ -80,6 +84,7 @@ private:
     void ElementsChanged() { _elementsStale = true; }
 
     SceneManager& _scenes;
+    const Screen& _screen;
     std::map<int, Handle<UiElement>> _pressedByFinger;
     mutable std::vector<UiElement*> _elements;
     mutable bool _elementsStale = true;

@@ -8,11 +8,15 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "screens/Scenes/LayoutPalette.h"
 
 namespace Source::Scripts::Scenes {
 
 // Puts interface objects of one scene together on the 1920 x 1080 canvas: the scene layouts'
-// shared vocabulary. Each layout keeps its own positions, sizes, colours and texts.
+// shared vocabulary. Each layout keeps its own positions, sizes, colours and texts. On a screen
+// of another shape the canvas stays in the middle (panels and popups with it), and what keeps to
+// the screen's edges says so with Anchor; whatever covers the screen is a ScreenFill or a
+// Backdrop.
 class CanvasBuilder {
 public:
     explicit CanvasBuilder(platform::Scene& scene) : _scene(scene), _store(scene.GetEngine().Resources()) {}
@@ -62,6 +66,33 @@ public:
         auto& image = Element<platform::Image>(name, bounds, parent);
         image.SetColor(colour);
         image.SetRaycastTarget(blocksPointers);
+        return image;
+    }
+
+    // Holds the object and everything under it to the screen's edges (the HUD to its corners).
+    static platform::SceneObject& Anchor(platform::SceneObject& object, platform::Anchoring anchoring)
+    {
+        object.AddComponent<platform::UiAnchor>(anchoring);
+        return object;
+    }
+
+    // A plain colour over the whole screen, whatever its shape (a dimmed screen takes the taps
+    // of what lies beneath unless told not to).
+    platform::Image& ScreenFill(const std::string& name, platform::Color colour, platform::SceneObject& parent, bool blocksPointers = true) const
+    {
+        auto& fill = Fill(name, colour, Palette::Canvas, parent, blocksPointers);
+        Anchor(fill.Owner(), platform::Anchoring::Stretch());
+        return fill;
+    }
+
+    // A seamless scene picture over the whole screen: as high as the screen, side by side across
+    // a wider one, never stretched. Without a sprite it waits for one (a stage's own).
+    platform::Image& Backdrop(const std::string& name, const std::string& sprite, platform::SceneObject& parent) const
+    {
+        auto& image = sprite.empty() ? Element<platform::Image>(name, Palette::Canvas, parent) : Picture(name, sprite, Palette::Canvas, parent);
+        image.SetRaycastTarget(false);
+        image.SetRepeatsAcross(true);
+        Anchor(image.Owner(), platform::Anchoring::Stretch());
         return image;
     }
 

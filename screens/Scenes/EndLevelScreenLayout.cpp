@@ -19,7 +19,6 @@ namespace {
 using platform::Color;
 using platform::Rect;
 using platform::SceneObject;
-using Palette::Canvas;
 using Palette::Ink;
 using Palette::White;
 using Palette::Accent;
@@ -50,8 +49,8 @@ EndLevelScreen LayOutEndLevelScreen(platform::Scene& scene, SceneObject& panels)
     const CanvasBuilder build(scene);
     EndLevelScreen screen;
     SceneObject& panel = build.Object(std::string(EndLevelPanelName), &panels);
-    auto& background = build.Element<platform::Image>("Background", Canvas, panel);
-    build.Fill("Shade", Shade, Canvas, panel, false);
+    auto& background = build.Backdrop("Background", "", panel);
+    build.ScreenFill("Shade", Shade, panel, false);
     build.Picture("Sheet", "Sprites/Interface/panel", SheetBounds, panel);
     auto& title = build.Label("Title", "", TitleBounds, 72, Accent, panel);
     build.Picture("CoinIcon", "Sprites/Interface/icon-coins", RunCoinsIcon, panel).SetRaycastTarget(false);

@@ -23,7 +23,7 @@ std::vector<platform::Image*> LayOutIconRow(const CanvasBuilder& build, const st
     return icons;
 }
 
-void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent, float left)
+platform::SceneObject& LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBounds, platform::SceneObject& parent, float left)
 {
     platform::SceneObject& lives = build.Object("Lives", &parent);
     lives.AddComponent<Main::UI::HealthDisplay>(Main::UI::HealthDisplay::Parts{
@@ -33,6 +33,7 @@ void LayOutLives(const CanvasBuilder& build, float top, platform::Rect timerBoun
     // The timer shows and hides its text's own object.
     lives.AddComponent<Main::UI::HealthRecoverTimer>(
         build.Label("NextLife", "", timerBounds, 40, Palette::Ink, lives, platform::TextAlignment::Left));
+    return lives;
 }
 
 Balance LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObject& parent)
@@ -41,7 +42,7 @@ Balance LayOutBalance(const CanvasBuilder& build, float top, platform::SceneObje
     auto& icon = build.Picture("Icon", "Sprites/Interface/icon-coins", {Left, top, IconSize, IconSize}, balance);
     auto& display = balance.AddComponent<Main::UI::BalanceDisplay>(build.Label("Amount", "",
         {BalanceTextLeft, top, BalanceTextWidth, IconSize}, 48, Palette::Ink, balance, platform::TextAlignment::Left));
-    return {&icon, &display};
+    return {&balance, &icon, &display};
 }
 
 } // namespace Source::Scripts::Scenes::HudLayout

@@ -11,7 +11,6 @@ namespace Source::Scripts::Scenes {
 namespace {
 
 using Palette::Accent;
-using Palette::Canvas;
 using Palette::Ink;
 // The retry panel dims the loading screen a touch less than panels dim a scene.
 constexpr platform::Color Dim{0, 0, 0, 0.55f};
@@ -32,7 +31,7 @@ void LayOutInitScene(platform::Scene& scene, const Infrastructure::GameStartSett
 
     // Over the loading screen, which stands still while it waits.
     platform::SceneObject& retry = build.Object("RetryPanel", nullptr);
-    build.Fill("Dim", Dim, Canvas, retry);
+    build.ScreenFill("Dim", Dim, retry);
     build.Picture("Sheet", "Sprites/Interface/panel", SheetBounds, retry);
     build.Label("Title", Title, TitleBounds, 64, Accent, retry);
     build.Label("Text", Text, TextBounds, 44, Ink, retry);

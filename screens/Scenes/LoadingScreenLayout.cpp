@@ -9,7 +9,6 @@
 namespace Source::Scripts::Scenes {
 namespace {
 
-using Palette::Canvas;
 using Palette::Ink;
 constexpr platform::Color Backdrop{0.53f, 0.81f, 0.92f, 1};
 constexpr platform::Color Ground{0.36f, 0.62f, 0.27f, 1};
@@ -26,8 +25,9 @@ platform::SceneObject& LayOutLoadingScreen(platform::Scene& scene, bool shown)
 {
     const CanvasBuilder build(scene);
     platform::SceneObject& root = build.Object("LoadingScreen", nullptr);
-    build.Fill("Backdrop", Backdrop, Canvas, root);
-    build.Fill("Ground", Ground, GroundBounds, root, false);
+    build.ScreenFill("Backdrop", Backdrop, root);
+    // The ground reaches the screen's sides and bottom, its top edge where it is.
+    CanvasBuilder::Anchor(build.Fill("Ground", Ground, GroundBounds, root, false).Owner(), {{0, 0.5f}, {1, 1}});
 
     auto& character = build.Element<platform::Image>("Character", CharacterBounds, root);
     character.SetRaycastTarget(false);

@@ -40,7 +40,6 @@ namespace {
 using platform::Color;
 using platform::Rect;
 using platform::SceneObject;
-using Palette::Canvas;
 using Palette::Ink;
 using Palette::White;
 using Palette::Accent;
@@ -102,7 +101,7 @@ public:
     // A panel's dimmed screen and its sheet.
     void Sheet(SceneObject& panel) const
     {
-        Fill("Dim", Dim, Canvas, panel);
+        ScreenFill("Dim", Dim, panel);
         Picture("Sheet", "Sprites/Interface/panel", PanelBounds, panel);
     }
 };
@@ -168,18 +167,24 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
 {
     Hud hud;
     SceneObject& root = build.Object("Hud", &screens);
+    // The level's title at the screen's top, the lives, attempts and balance at its top left,
+    // help and pause at its top right; the start hint and the countdown in the middle.
     hud.Title = &build.Label("Title", "", TitleBounds, 52, Ink, root);
+    CanvasBuilder::Anchor(hud.Title->Owner(), platform::Anchoring::Top());
 
-    HudLayout::LayOutLives(build, LivesTop, HealthTimerBounds, root);
-    SceneObject& attempts = build.Object("Attempts", &root);
+    CanvasBuilder::Anchor(HudLayout::LayOutLives(build, LivesTop, HealthTimerBounds, root), platform::Anchoring::TopLeft());
+    SceneObject& attempts = CanvasBuilder::Anchor(build.Object("Attempts", &root), platform::Anchoring::TopLeft());
     attempts.AddComponent<Main::UI::AttemptsDisplay>(Main::UI::AttemptsDisplay::Parts{
         .AttemptsImages = HudLayout::LayOutIconRow(build, "Icons", "Sprites/Interface/icon-attempts", AttemptsTop, attempts),
         .AttemptFull = build.Store().LoadSprite("Sprites/Interface/icon-attempts"),
         .AttemptLost = build.Store().LoadSprite("Sprites/Interface/icon-attempts-lost")});
     hud.Balance = HudLayout::LayOutBalance(build, BalanceTop, root);
+    CanvasBuilder::Anchor(*hud.Balance.Root, platform::Anchoring::TopLeft());
 
     buttons.InfoOpen = &build.IconButton("HelpButton", "help", HelpButtonBounds, root);
+    CanvasBuilder::Anchor(buttons.InfoOpen->Owner(), platform::Anchoring::TopRight());
     buttons.PauseOpen = &build.IconButton("PauseButton", "pause", PauseButtonBounds, root);
+    CanvasBuilder::Anchor(buttons.PauseOpen->Owner(), platform::Anchoring::TopRight());
     buttons.StartHint = &build.Label("StartHint", "Нажмите, чтобы начать", StartHintBounds, 72, Ink, root).Owner();
     for (platform::TextLabel* text : root.GetComponentsInChildren<platform::TextLabel>(true))
         if (!text->Owner().Parent() || !text->Owner().Parent()->GetComponent<platform::Button>())
@@ -301,7 +306,7 @@ Popups::MainScenePopupsHub& LayOutPopups(const Builder& build, SceneObject& scre
 {
     SceneObject& popups = build.Object("Popups", &screens);
     SceneObject& background = build.Object("PopupBackground", &popups);
-    build.Fill("Dim", Dim, Canvas, background);
+    build.ScreenFill("Dim", Dim, background);
     background.SetActive(false);
 
     const PromoCodePopupLayout promoCode = LayOutPromoCodePopup(build, "Вы нашли промокод!", popups);

@@ -190,21 +190,23 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
 {
     HomeView home;
     SceneObject& root = build.Object("MainPanel", nullptr);
-    build.Fill("Sky", Sky, Canvas, root);
-    build.Picture("Backdrop", "Sprites/Backgrounds/menu", Canvas, root).SetRaycastTarget(false);
+    build.ScreenFill("Sky", Sky, root);
+    build.Backdrop("Backdrop", "Sprites/Backgrounds/menu", root);
     build.Label("Title", Title, TitleBounds, 150, Accent, root);
     build.Label("Subtitle", Subtitle, SubtitleBounds, 48, Ink, root);
 
-    HudLayout::LayOutLives(build, LivesTop, NextLifeBounds, root);
-    HudLayout::LayOutBalance(build, BalanceTop, root);
+    // The lives and the balance at the screen's top left, the sound switch at its top right,
+    // the leaderboard along its right edge; the title and the buttons in the middle.
+    CanvasBuilder::Anchor(HudLayout::LayOutLives(build, LivesTop, NextLifeBounds, root), platform::Anchoring::TopLeft());
+    CanvasBuilder::Anchor(*HudLayout::LayOutBalance(build, BalanceTop, root).Root, platform::Anchoring::TopLeft());
 
-    LayOutSoundSwitch(build, SoundSwitchBounds, root);
+    CanvasBuilder::Anchor(*LayOutSoundSwitch(build, SoundSwitchBounds, root).Owner().Parent(), platform::Anchoring::TopRight());
     home.Play = &build.CaptionedButton("PlayButton", "Играть", PlayBounds, root, 72);
     home.PromoCodes = &build.CaptionedButton("PromoCodesButton", "Промокоды", PromoCodesBounds, root, 52);
     home.Help = &build.CaptionedButton("HelpButton", "Как играть", HelpBounds, root, 52);
     home.Exit = &build.CaptionedButton("ExitButton", "Выход", ExitBounds, root, 48);
 
-    SceneObject& board = build.Object("LeaderboardPanel", &root);
+    SceneObject& board = CanvasBuilder::Anchor(build.Object("LeaderboardPanel", &root), platform::Anchoring::Right());
     build.Fill("Board", BoardColour, BoardBounds, board);
     build.Label("Title", "Рейтинг", BoardTitleBounds, 48, Accent, board);
     // The columns: place, name with the levels played, coins, lives.
@@ -280,14 +282,19 @@ LevelList LayOutLevelList(const CanvasBuilder& build, SceneObject& panels, Popup
 {
     LevelList list;
     SceneObject& root = build.Object("LevelsPanel", &panels);
-    build.Fill("Sky", Sky, Canvas, root);
-    auto& background = build.Element<platform::Image>("Background", Canvas, root);
-    background.SetRaycastTarget(false);
+    build.ScreenFill("Sky", Sky, root);
+    auto& background = build.Backdrop("Background", "", root);
+    // The stage's name at the top, "Назад" and the lives in the top corners, the arrows at the
+    // screen's sides; the buttons and the stage's bar in the middle.
     auto& stageName = build.Label("StageName", "", StageNameBounds, 80, White, root);
+    CanvasBuilder::Anchor(stageName.Owner(), platform::Anchoring::Top());
     list.Back = &build.IconCaptionedButton("BackButton", "back", "Назад", BackBounds, root, 44);
+    CanvasBuilder::Anchor(list.Back->Owner(), platform::Anchoring::TopLeft());
     auto& previous = build.IconButton("PreviousStage", "arrow-left", PreviousStageBounds, root);
+    CanvasBuilder::Anchor(previous.Owner(), platform::Anchoring::Left());
     auto& next = build.IconButton("NextStage", "arrow-right", NextStageBounds, root);
-    HudLayout::LayOutLives(build, ListLivesTop, ListNextLifeBounds, root, ListLivesLeft);
+    CanvasBuilder::Anchor(next.Owner(), platform::Anchoring::Right());
+    CanvasBuilder::Anchor(HudLayout::LayOutLives(build, ListLivesTop, ListNextLifeBounds, root, ListLivesLeft), platform::Anchoring::TopRight());
 
     SceneObject& buttons = build.Object("LevelButtons", &root);
     std::vector<Menu::LevelButton*> levelButtons;
@@ -334,7 +341,7 @@ Sheet LayOutSheet(const CanvasBuilder& build, SceneObject& panels, const std::st
 {
     Sheet sheet;
     sheet.Root = &build.Object(name, &panels);
-    build.Fill("Dim", Dim, Canvas, *sheet.Root);
+    build.ScreenFill("Dim", Dim, *sheet.Root);
     build.Picture("Sheet", "Sprites/Interface/panel", SheetBounds, *sheet.Root);
     build.Label("Title", title, SheetTitleBounds, 64, Accent, *sheet.Root);
     sheet.Close = &build.CaptionedButton("CloseButton", "Закрыть", closeBounds, *sheet.Root);
@@ -429,7 +436,7 @@ Popups::MenuScenePopupsHub& LayOutPopups(const CanvasBuilder& build)
 {
     SceneObject& popups = build.Object("Popups", nullptr);
     SceneObject& background = build.Object("PopupBackground", &popups);
-    build.Fill("Dim", Dim, Canvas, background);
+    build.ScreenFill("Dim", Dim, background);
     background.SetActive(false);
 
     const PromoCodePopupLayout promoCode = LayOutPromoCodePopup(build, "Ваш промокод", popups);

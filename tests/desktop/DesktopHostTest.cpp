@@ -161,17 +161,32 @@ TEST(DesktopHostTest, TheGameStartsOnItsLoadingScreenDrawnOnTheCanvas)
     EXPECT_LT(ground.b, 100);
 }
 
-TEST(DesktopHostTest, AnotherAspectRatioIsLetterboxedWithBars)
+// A 20:9 window is filled edge to edge: the loading screen's sky and ground reach its sides. A
+// square one is beyond the shapes the game fills: the nearest, 4:3, shows between bars.
+TEST(DesktopHostTest, PhoneShapesAreFilledAndOthersShowTheNearestBetweenBars)
 {
-    const auto picture = Screenshot("1000x1000");
-    ASSERT_TRUE(picture);
-    // The canvas is 1000 x 562.5 in the middle; above and below are black bars.
-    for (int y : {10, 150, 850, 990}) {
-        const Pixel bar = At(*picture, 500, y);
+    const auto wide = Screenshot("2400x1080");
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->Width(), 2400);
+    for (int x : {4, 2395}) {
+        const Pixel sky = At(*wide, x, 60);
+        EXPECT_GT(sky.b, 200) << "the sky at x " << x;
+        const Pixel ground = At(*wide, x, 1075);
+        EXPECT_GT(ground.g, 120) << "the ground at x " << x;
+        EXPECT_LT(ground.b, 100) << "the ground at x " << x;
+    }
+
+    const auto square = Screenshot("1000x1000");
+    ASSERT_TRUE(square);
+    // The canvas is 1000 x 750 in the middle; above and below are black bars.
+    for (int y : {10, 110, 890, 990}) {
+        const Pixel bar = At(*square, 500, y);
         EXPECT_EQ(bar.r + bar.g + bar.b, 0) << y;
     }
-    const Pixel sky = At(*picture, 500, 240);
+    const Pixel sky = At(*square, 500, 140);
     EXPECT_GT(sky.b, 150) << "the canvas starts below the bar";
+    const Pixel ground = At(*square, 500, 860);
+    EXPECT_GT(ground.g, 120) << "and its ground reaches down to the bar";
 }
 
 // Each of these would fail only later, or look like success with nothing shown.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -248,36 +249,113 @@ TEST_F(SdlBackendTest, F11SwitchesBetweenTheWindowAndFullScreen)
     EXPECT_FALSE(backend.IsFullscreen());
 }
 
-// Whatever shape the window takes, the whole canvas shows at 16:9 between black bars, and a
-// click lands where the picture shows it.
-TEST_F(SdlBackendTest, AResizedWindowKeepsTheCanvasLetterboxed)
+// Every window shape from 4:3 to 21:9 is filled (the canvas widened or heightened around the
+// reference canvas), other shapes show the nearest one between bars; and wherever a button
+// lands on the window, a click or a finger there presses that button: one in the middle, and
+// ones held to the screen's corners and sides.
+TEST_F(SdlBackendTest, EveryWindowShapeMapsItsPixelsToTheCanvasThatItShows)
 {
-    auto& button = engine.CreateObject("Play").AddComponent<Button>();
-    button.SetBounds({860, 490, 200, 100});
+    struct Target {
+        const char* name;
+        Rect bounds;
+        Anchoring anchoring;
+    };
+    const Target targets[] = {
+        {"in the middle", {860, 490, 200, 100}, Anchoring::Centre()},
+        {"at the top left", {40, 24, 120, 120}, Anchoring::TopLeft()},
+        {"at the top right", {1760, 24, 120, 120}, Anchoring::TopRight()},
+        {"at the bottom left", {40, 940, 240, 110}, Anchoring::BottomLeft()},
+        {"on the right side", {1710, 430, 150, 150}, Anchoring::Right()},
+    };
+    std::vector<Button*> buttons;
+    std::vector<int> clicks(std::size(targets));
+    std::vector<Subscription> subscriptions;
+    for (std::size_t i = 0; i < std::size(targets); ++i) {
+        SceneObject& object = engine.CreateObject(targets[i].name);
+        object.AddComponent<UiAnchor>(targets[i].anchoring);
+        auto& button = object.AddComponent<Button>();
+        button.SetBounds(targets[i].bounds);
+        subscriptions.push_back(button.OnClick().Subscribe([&clicks, i] { ++clicks[i]; }));
+        buttons.push_back(&button);
+    }
+
+    // Where the canvas's shown part lies in the window (the bars beside it), and its scale.
     struct Shape {
+        const char* name;
         int width;
         int height;
-        Rect canvas;
+        Rect shown;
     };
-    for (const Shape shape : {Shape{960, 900, {0, 180, 960, 540}}, Shape{1600, 540, {320, 0, 960, 540}}, Shape{1920, 1080, {0, 0, 1920, 1080}}}) {
-        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
-        SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), shape.width, shape.height);
+    const Shape shapes[] = {
+        {"21:9", 2520, 1080, {0, 0, 2520, 1080}},
+        {"20:9", 2400, 1080, {0, 0, 2400, 1080}},
+        {"16:9", 1920, 1080, {0, 0, 1920, 1080}},
+        {"16:9, smaller", 1280, 720, {0, 0, 1280, 720}},
+        {"4:3", 2048, 1536, {0, 0, 2048, 1536}},
+        {"wider than 21:9", 3000, 900, {(3000 - 2100) / 2.0f, 0, 2100, 900}},
+        {"narrower than 4:3", 960, 900, {0, (900 - 720) / 2.0f, 960, 720}},
+    };
+    SDL_Window* window = SDL_GetWindowFromID(WindowId());
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        SDL_SetWindowSize(window, shape.width, shape.height);
         engine.Frame(1.0 / 60);
         const Rect canvas = backend.CanvasInWindow();
-        EXPECT_NEAR(canvas.x, shape.canvas.x, 1);
-        EXPECT_NEAR(canvas.y, shape.canvas.y, 1);
-        EXPECT_NEAR(canvas.width, shape.canvas.width, 1);
-        EXPECT_NEAR(canvas.height, shape.canvas.height, 1);
+        EXPECT_NEAR(canvas.x, shape.shown.x, 1);
+        EXPECT_NEAR(canvas.y, shape.shown.y, 1);
+        EXPECT_NEAR(canvas.width, shape.shown.width, 1);
+        EXPECT_NEAR(canvas.height, shape.shown.height, 1);
 
-        Push(Mouse(SDL_MOUSEBUTTONDOWN, shape.width / 2, shape.height / 2));
-        engine.Frame(1.0 / 60);
-        ASSERT_EQ(engine.Input().Touches().size(), 1u);
-        EXPECT_NEAR(engine.Input().Touches().front().position.x, 960, 3);
-        EXPECT_NEAR(engine.Input().Touches().front().position.y, 540, 3);
-        EXPECT_TRUE(button.IsPressed());
-        Push(Mouse(SDL_MOUSEBUTTONUP, shape.width / 2, shape.height / 2));
-        engine.Frame(1.0 / 60);
-        engine.Frame(1.0 / 60);
+        // The reference canvas is as wide (or, on a narrower screen, as high) as the shown part
+        // at this scale, and stays in its middle; a corner's button keeps its distance from the
+        // window's corner, scaled.
+        const float scale = std::min(shape.shown.width / 1920, shape.shown.height / 1080);
+        const float middleX = shape.shown.x + shape.shown.width / 2;
+        const float middleY = shape.shown.y + shape.shown.height / 2;
+        for (std::size_t i = 0; i < std::size(targets); ++i) {
+            SCOPED_TRACE(targets[i].name);
+            const Rect& b = targets[i].bounds;
+            const Anchoring& a = targets[i].anchoring;
+            auto onWindow = [&](float canvasCentre, float anchor, float shownStart, float shownLength, float referenceLength, float middle) {
+                if (anchor == 0)
+                    return shownStart + canvasCentre * scale;
+                if (anchor == 1)
+                    return shownStart + shownLength - (referenceLength - canvasCentre) * scale;
+                return middle + (canvasCentre - referenceLength / 2) * scale;
+            };
+            const float x = onWindow(b.x + b.width / 2, a.min.x, shape.shown.x, shape.shown.width, 1920, middleX);
+            const float y = onWindow(b.y + b.height / 2, a.min.y, shape.shown.y, shape.shown.height, 1080, middleY);
+
+            // The mouse.
+            const int before = clicks[i];
+            Push(Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y)));
+            engine.Frame(1.0 / 60);
+            EXPECT_TRUE(buttons[i]->IsPressed());
+            Push(Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y)));
+            engine.Frame(1.0 / 60);
+            EXPECT_EQ(clicks[i], before + 1) << "a click at " << x << ", " << y;
+
+            // A finger, whose place is a share of the window's size.
+            SDL_Event finger{};
+            finger.type = SDL_FINGERDOWN;
+            finger.tfinger.fingerId = 7;
+            finger.tfinger.x = x / static_cast<float>(shape.width);
+            finger.tfinger.y = y / static_cast<float>(shape.height);
+            Push(finger);
+            engine.Frame(1.0 / 60);
+            ASSERT_EQ(engine.Input().Touches().size(), 1u);
+            const Rect placed = engine.Ui().Placed(*buttons[i]);
+            EXPECT_NEAR(engine.Input().Touches().front().position.x, placed.x + placed.width / 2, 2);
+            EXPECT_NEAR(engine.Input().Touches().front().position.y, placed.y + placed.height / 2, 2);
+            finger.type = SDL_FINGERUP;
+            Push(finger);
+            engine.Frame(1.0 / 60);
+            EXPECT_EQ(clicks[i], before + 2) << "a tap at " << x << ", " << y;
+            engine.Frame(1.0 / 60);
+        }
+        // Nothing else was hit on the way.
+        for (std::size_t i = 0; i < std::size(targets); ++i)
+            EXPECT_EQ(clicks[i] % 2, 0) << targets[i].name;
     }
 }
 

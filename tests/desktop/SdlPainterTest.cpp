@@ -65,7 +65,7 @@ protected:
     {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
-        painter.Paint(engine);
+        painter.Paint(engine, engine.Screen().CurrentFit());
         SDL_RenderFlush(renderer.get());
     }
 
@@ -195,4 +195,74 @@ TEST_F(SdlPainterTest, WhatShowsNothingIsNotDrawn)
     Paint();
     EXPECT_EQ(painter.LastFrameCounts().sprites, 1) << "the fade once it shows";
     EXPECT_TRUE(Near(At(960, 540), {0, 0, 0}));
+}
+
+// On a screen of another shape the view keeps the world's height and shows more or less of it
+// across; an anchored image keeps to its corner, and a backdrop that repeats across shows whole
+// copies of its picture side by side, never one stretched.
+TEST_F(SdlPainterTest, EveryScreenShapeShowsTheWorldAtItsHeightAndTheInterfaceAtItsEdges)
+{
+    SpriteRenderer& square = Square({0, 0}, 255, 0, 255);
+    auto& corner = engine.CreateObject("Corner");
+    corner.AddComponent<UiAnchor>(Anchoring::TopRight());
+    auto& mark = corner.AddComponent<Image>();
+    mark.SetBounds({1820, 20, 80, 80});
+    mark.SetColor({1, 1, 1, 1});
+    // A backdrop whose left half is red and right half green, repeated across the screen.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x < 2 ? 255 : 0), static_cast<std::uint8_t>(x < 2 ? 0 : 255), 0, 255});
+    auto& backdropObject = engine.CreateObject("Backdrop");
+    backdropObject.AddComponent<UiAnchor>(Anchoring::Stretch());
+    auto& backdrop = backdropObject.AddComponent<Image>();
+    backdrop.SetBounds({0, 540, 1920, 540}); // a picture twice as wide as high, along the bottom half
+    backdrop.SetSprite(std::make_shared<Sprite>("halves", std::make_shared<Texture>(4, 2, std::move(rgba)), 4, 2, 100.0f));
+    backdrop.SetRepeatsAcross(true);
+
+    struct Probe {
+        int x, y;
+        Pixel wanted;
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        Vector2 squareAt; // metres from the camera
+        std::vector<Probe> probes;
+    };
+    const Pixel Red{255, 0, 0}, Green{0, 255, 0}, White{255, 255, 255}, Sky{0, 0, 255};
+    const Case cases[] = {
+        // 25.2 m across: a square 11.5 m right of the camera is in view, 100 pixels to a metre.
+        {"21:9", 2520, 1080, {11.5f, 4},
+            {{1260 + 1150, 540 - 400, Red}, {1260 + 1150 + 60, 540 - 400, Sky}, {2520 - 40 - 40, 60, White},
+                // The backdrop: one copy (1080 across) in the middle from 720 to 1800, then
+                // whole halves beside it.
+                {740, 1000, Red}, {1780, 1000, Green}, {700, 1000, Green}, {1820, 1000, Red}}},
+        // 14.4 m across, the world's 10.8 m as high as the screen: a metre is 1080 / 10.8
+        // pixels; a square 6.5 m right of the camera is in view.
+        {"4:3", 1440, 1080, {6.5f, 2},
+            {{720 + 650, 540 - 200, Red}, {720 + 650 + 60, 540 - 200, Sky}, {1440 - 30 - 30, 45, White},
+                // The backdrop: from its top edge (as far above the screen's middle as before) to
+                // the screen's bottom, 675 pixels high and 1350 across, one copy in the middle
+                // with its ends cut off.
+                {720 - 400, 1070, Red}, {720 + 400, 1070, Green}}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        square.Owner().SetPosition({item.squareAt.x, item.squareAt.y, 0});
+        engine.Screen().SetSize(static_cast<float>(item.width), static_cast<float>(item.height));
+        const ScreenFit fit = engine.Screen().CurrentFit();
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> screen{
+            SDL_CreateRGBSurfaceWithFormat(0, item.width, item.height, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface};
+        std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> drawing{SDL_CreateSoftwareRenderer(screen.get()), &SDL_DestroyRenderer};
+        sdl::SdlText noText{drawing.get(), ""};
+        sdl::SdlPainter shapePainter{drawing.get(), noText};
+        SDL_RenderSetScale(drawing.get(), fit.scale, fit.scale);
+        shapePainter.Paint(engine, fit);
+        SDL_RenderFlush(drawing.get());
+        for (const Probe& probe : item.probes) {
+            const auto* pixel = static_cast<const std::uint8_t*>(screen->pixels) + probe.y * screen->pitch + probe.x * 4;
+            EXPECT_TRUE(Near({pixel[0], pixel[1], pixel[2]}, probe.wanted)) << "at " << probe.x << ", " << probe.y;
+        }
+    }
 }

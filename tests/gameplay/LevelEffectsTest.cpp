@@ -147,5 +147,46 @@ TEST_F(LevelEffectsTest, ATakenCoinFliesOnAnArcToTheCounterWhereverItStandsAndAr
     EXPECT_GT(arrivals, before);
 }
 
+// On a screen of another shape the counter keeps to the screen's corner and the world is seen
+// wider (21:9) or larger (4:3): the coin still ends where the screen shows the counter.
+TEST_F(LevelEffectsTest, OnEveryScreenShapeTheCoinEndsWhereTheScreenShowsTheCounter)
+{
+    UseMap("run");
+    Build();
+    LevelEffects& effects = AddEffects();
+    auto& corner = engine.CreateObject("Hud");
+    corner.AddComponent<platform::UiAnchor>(platform::Anchoring::TopLeft());
+    auto& counter = corner.CreateChild("Counter").AddComponent<platform::Image>();
+    counter.SetBounds({40, 176, 64, 64});
+    effects.SetCoinTarget(counter);
+    const platform::SceneObject* eye = nullptr;
+    for (const auto& root : engine.Scenes().ActiveScene()->Roots())
+        if (root->Name() == "View")
+            eye = root.get();
+    ASSERT_NE(eye, nullptr);
+    struct Shape {
+        const char* name;
+        float width, height;
+        platform::Vector2 counterMiddle; // on the canvas
+    };
+    for (const Shape shape : {Shape{"21:9", 2520, 1080, {-300 + 72, 208}}, Shape{"4:3", 2048, 1536, {72, -180 + 208}}}) {
+        SCOPED_TRACE(shape.name);
+        engine.Screen().SetSize(shape.width, shape.height);
+        int arrivals = 0;
+        auto arrived = effects.CoinArrived().Subscribe([&] { ++arrivals; });
+        effects.Emit(LevelEffects::Kind::CoinFlight, {eye->Position().x + 3, eye->Position().y});
+        const platform::SceneObject* coin = FlyingCoin(effects);
+        ASSERT_NE(coin, nullptr);
+        platform::Vector2 last;
+        for (int frame = 0; frame < 60 && FlyingCoin(effects) == coin; ++frame) {
+            Frames(1);
+            last = engine.Screen().WorldToCanvas(coin->Position().XY(), eye->Position().XY());
+        }
+        EXPECT_EQ(arrivals, 1);
+        EXPECT_NEAR(last.x, shape.counterMiddle.x, 1);
+        EXPECT_NEAR(last.y, shape.counterMiddle.y, 1);
+    }
+}
+
 } // namespace
 } // namespace Morvane::Tests

@@ -6,6 +6,7 @@
 // to the picture is what changes when it is hidden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,11 +89,23 @@ private:
     std::vector<platform::Key> _keys;
 };
 
+// A window's size in pixels.
+struct WindowShape {
+    int width = 1920;
+    int height = 1080;
+};
+
+void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.width << " x " << shape.height; }
+
 class GameScreenshotsTest : public ::testing::Test {
 protected:
-    // Against the reference back end, or against an address where nothing answers; a
-    // development run offers the developer tools.
-    explicit GameScreenshotsTest(bool backEndReachable = true, bool developmentRun = false) : game(engine, {.ExtraCaFile = "", .Preferences = nullptr, .DevelopmentRun = developmentRun})
+    // In a window of that size (the reference canvas's unless told), against the reference back
+    // end or against an address where nothing answers; a development run offers the developer
+    // tools.
+    explicit GameScreenshotsTest(WindowShape windowShape = {}, bool backEndReachable = true, bool developmentRun = false)
+        : shape(windowShape)
+        , window{engine, {.title = "Morvane", .width = windowShape.width, .height = windowShape.height, .targetFrameRate = 60, .fontFile = MORVANE_TEST_FONT}}
+        , game(engine, {.ExtraCaFile = "", .Preferences = nullptr, .DevelopmentRun = developmentRun})
     {
         platform::HostBridge::Install(std::make_shared<platform::desktop::DesktopHostBridge>(Remote::RemoteConstants::HostClass,
             std::map<std::string, std::string>{{"GetApiUrl", backEndReachable ? server.BaseUrl() : "http://127.0.0.1:9"}, {"GetAppVersion", "92"}, {"GetUserToken", server.TokenFor("player-1")}},
@@ -151,9 +165,11 @@ protected:
             throw std::runtime_error("no such component at " + path);
         return *component;
     }
+    // Where the element lies on this window's canvas.
+    Rect Placed(const platform::UiElement& element) { return engine.Ui().Placed(element); }
     void Press(const std::string& path)
     {
-        finger.Tap(Find<platform::UiElement>(path).Bounds().Center());
+        finger.Tap(Placed(Find<platform::UiElement>(path)).Center());
         Frames(3);
     }
 
@@ -170,11 +186,19 @@ protected:
             std::filesystem::remove(file);
         return picture;
     }
-    // What the object at the path adds to the picture within its own rectangle (or the area).
+    // A rectangle of the canvas as the window's picture shows it.
+    Rect OnWindow(const Rect& onCanvas)
+    {
+        const platform::ScreenFit& fit = engine.Screen().CurrentFit();
+        const platform::Vector2 at = fit.ToScreen({onCanvas.x, onCanvas.y});
+        return {at.x, at.y, onCanvas.width * fit.scale, onCanvas.height * fit.scale};
+    }
+    // What the object at the path adds to the picture within its own rectangle (or the area of
+    // the canvas).
     int Shows(const std::string& path, std::optional<Rect> area = std::nullopt)
     {
         platform::SceneObject& object = Find(path);
-        const Rect where = area ? *area : object.GetComponent<platform::UiElement>()->Bounds();
+        const Rect where = OnWindow(area ? *area : Placed(*object.GetComponent<platform::UiElement>()));
         object.SetActive(false);
         const auto without = Shot();
         object.SetActive(true);
@@ -184,7 +208,7 @@ protected:
     // The share of the rectangle's pixels the object adds, from 0 to 1.
     double Covers(const std::string& path)
     {
-        const Rect bounds = Find<platform::UiElement>(path).Bounds();
+        const Rect bounds = OnWindow(Placed(Find<platform::UiElement>(path)));
         return Shows(path) / static_cast<double>(bounds.width * bounds.height);
     }
 
@@ -214,31 +238,40 @@ protected:
         return true;
     }
     // What a player would find wrong with the screen on top (what is drawn after the last
-    // picture that covers the whole canvas): a label whose text leaves its box, and two widgets
-    // that overlap without one lying wholly on the other as its background.
+    // picture that covers the whole screen): a label whose text leaves its box, two widgets that
+    // overlap without one lying wholly on the other as its background, a widget that leaves the
+    // screen, and a picture stretched out of its shape.
     std::vector<std::string> LayoutFaults()
     {
         std::vector<const platform::UiElement*> drawn;
         for (const platform::UiElement* element : engine.Ui().ElementsInDrawOrder())
             if (Drawn(*element))
                 drawn.push_back(element);
+        const Rect screen = engine.Screen().Visible();
         std::size_t top = 0;
         for (std::size_t i = 0; i < drawn.size(); ++i)
-            if (dynamic_cast<const platform::Image*>(drawn[i]) && Inside(Rect{0, 0, 1920, 1080}, drawn[i]->Bounds(), 0))
+            if (dynamic_cast<const platform::Image*>(drawn[i]) && Inside(screen, Placed(*drawn[i]), 0))
                 top = i;
         std::vector<std::string> faults;
         for (std::size_t i = top; i < drawn.size(); ++i) {
+            const Rect placed = Placed(*drawn[i]);
+            if (!Inside(placed, screen))
+                faults.push_back(PathOf(drawn[i]->Owner()) + " leaves the screen");
+            // A picture keeps the shape it was laid out with, or is repeated across its box.
+            if (const auto* image = dynamic_cast<const platform::Image*>(drawn[i]); image && image->GetSprite() && !image->RepeatsAcross()
+                && (std::abs(placed.width - image->Bounds().width) > 1 || std::abs(placed.height - image->Bounds().height) > 1))
+                faults.push_back(PathOf(drawn[i]->Owner()) + " is stretched");
             const auto* label = dynamic_cast<const platform::TextLabel*>(drawn[i]);
             if (!label)
                 continue;
             const auto text = window.TextOf(*label);
-            if (!text || !text->fits || !Inside(text->bounds, label->Bounds()))
+            if (!text || !text->fits || !Inside(text->bounds, placed))
                 faults.push_back(PathOf(label->Owner()) + ": \"" + label->Text() + "\" leaves its box");
         }
         for (std::size_t i = top; i < drawn.size(); ++i)
             for (std::size_t j = i + 1; j < drawn.size(); ++j) {
-                const Rect& a = drawn[i]->Bounds();
-                const Rect& b = drawn[j]->Bounds();
+                const Rect a = Placed(*drawn[i]);
+                const Rect b = Placed(*drawn[j]);
                 const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
                 const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
                 if (across > 1 && down > 1 && !Inside(a, b) && !Inside(b, a))
@@ -246,17 +279,38 @@ protected:
             }
         return faults;
     }
-    // The screen as it stands, shot under the name and checked.
+    // The screen as it stands, shot under the name and checked; it covers the window edge to
+    // edge (none of the bars' black along its edges).
     void Check(const std::string& name)
     {
         Frames(MotionFrames);
-        shot = Shot(name);
+        shot = Shot(ShotName(name));
         std::string faults;
         for (const std::string& fault : LayoutFaults())
             faults += "\n  " + fault;
         EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+        ASSERT_TRUE(shot);
+        int bare = 0;
+        auto black = [&](int x, int y) {
+            const std::uint8_t* pixel = &shot->Pixels()[(static_cast<std::size_t>(y) * shot->Width() + x) * 4];
+            return pixel[0] + pixel[1] + pixel[2] == 0;
+        };
+        for (int x = 0; x < shot->Width(); x += 8)
+            bare += black(x, 0) + black(x, shot->Height() - 1);
+        for (int y = 0; y < shot->Height(); y += 8)
+            bare += black(0, y) + black(shot->Width() - 1, y);
+        EXPECT_EQ(bare, 0) << name << ": bare edges";
+    }
+    // The screenshot's file name: at a window of another size than the reference canvas's, the
+    // size follows the name ("menu-home-2400x1080.png").
+    std::string ShotName(const std::string& name) const
+    {
+        if (shape.width == 1920 && shape.height == 1080)
+            return name;
+        return name.substr(0, name.rfind('.')) + "-" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png";
     }
 
+    WindowShape shape;
     struct AudioDriver {
         AudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     } audioDriver;
@@ -267,7 +321,7 @@ protected:
         devices.system = std::make_shared<platform::RecordingSystem>(data.Path());
         return devices;
     }(), GameContent()};
-    platform::sdl::SdlBackend window{engine, {.title = "Morvane", .width = 1920, .height = 1080, .targetFrameRate = 60, .fontFile = MORVANE_TEST_FONT}};
+    platform::sdl::SdlBackend window;
     ScriptedFinger finger{engine, window};
     Infrastructure::Game game{engine};
     std::shared_ptr<platform::Texture> shot;
@@ -421,10 +475,23 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
     EXPECT_GT(Shows(panel + "TargetSlider", Rect{540, 560, 880, 170}), 3000) << "the stage's coin bar";
 }
 
-// Every screen and popup of the game, one after the other as a player meets them: each one's
-// labels keep their text inside their boxes, and no two of its widgets overlap unless one is the
-// other's background. Each is shot beside the screenshots above.
-TEST_F(GameScreenshotsTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
+// The phone shapes the game fills, from a 20:9 phone to a 4:3 tablet, and the reference canvas
+// at its own size and smaller.
+class EveryShapeTest : public GameScreenshotsTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    EveryShapeTest() : GameScreenshotsTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryShapeTest,
+    ::testing::Values(WindowShape{2400, 1080}, WindowShape{1920, 1080}, WindowShape{2048, 1536}, WindowShape{1280, 720}),
+    [](const ::testing::TestParamInfo<WindowShape>& shape) { return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height); });
+
+// Every screen and popup of the game, one after the other as a player meets them, in windows
+// of each shape: each one covers the window edge to edge, its labels keep their text inside
+// their boxes, its widgets keep to the screen and apart unless one is the other's background,
+// and no picture is stretched. Each is shot beside the screenshots above (the reference size
+// under the screen's name, the others with the window's size after it).
+TEST_P(EveryShapeTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
 {
     ASSERT_TRUE(RunUntil([&] { return ShownScene() == 1; })) << "the menu";
     Frames(30);
@@ -475,9 +542,22 @@ TEST_F(GameScreenshotsTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
     finger.Tap({960, 600});
     Frames(30);
     Check("level-running.png");
+    {
+        // The view keeps the world's height and shows more across on a wider screen; the HUD
+        // keeps as far from the screen's corners as from the reference canvas's.
+        const Rect screen = engine.Screen().Visible();
+        const float shapeOfWindow = std::clamp(static_cast<float>(shape.width) / static_cast<float>(shape.height), 4.0f / 3, 21.0f / 9);
+        EXPECT_NEAR(engine.Screen().ViewWidth(), 10.8f * shapeOfWindow, 0.01f);
+        const Rect pause = Placed(Find<platform::UiElement>("LevelScreens/Hud/PauseButton"));
+        EXPECT_NEAR(screen.x + screen.width - (pause.x + pause.width), 40, 1) << "pause at the right";
+        EXPECT_NEAR(pause.y - screen.y, 24, 1) << "pause at the top";
+        const Rect life = Placed(Find<platform::UiElement>("LevelScreens/Hud/Lives/Icons/Icon0"));
+        EXPECT_NEAR(life.x - screen.x, 40, 1) << "the lives at the left";
+        EXPECT_NEAR(life.y - screen.y, 24, 1) << "the lives at the top";
+    }
     Press("LevelScreens/Hud/HelpButton");
     auto& nextPage = Find<platform::UiElement>("LevelScreens/Panels/InfoPanel/NextPage");
-    ASSERT_EQ(engine.Ui().HitTest(nextPage.Bounds().Center()), &nextPage) << "the help lies over the pause panel it opened";
+    ASSERT_EQ(engine.Ui().HitTest(Placed(nextPage).Center()), &nextPage) << "the help lies over the pause panel it opened";
     for (int page = 1; page <= 3; ++page) {
         Check("level-help-" + std::to_string(page) + ".png");
         Press("LevelScreens/Panels/InfoPanel/NextPage");
@@ -511,7 +591,7 @@ TEST_F(GameScreenshotsTest, EveryScreenKeepsItsTextInItsBoxesAndItsWidgetsApart)
 
 class DevelopmentRunTest : public GameScreenshotsTest {
 protected:
-    DevelopmentRunTest() : GameScreenshotsTest(true, true) {}
+    DevelopmentRunTest() : GameScreenshotsTest({}, true, true) {}
 };
 
 // A development run: the pause panel offers the development-mode switch and the buttons that
@@ -539,7 +619,7 @@ TEST_F(DevelopmentRunTest, ThePausePanelOffersTheDeveloperTools)
 
 class OfflineStartTest : public GameScreenshotsTest {
 protected:
-    OfflineStartTest() : GameScreenshotsTest(false) {}
+    OfflineStartTest() : GameScreenshotsTest({}, false) {}
 };
 
 // A first start that reaches neither the back end nor a save on the device asks to try again.
