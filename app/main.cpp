@@ -97,7 +97,7 @@ int Run(const HostOptions& options)
 
     // Without a display there is no vertical sync to follow: a headless host keeps 60 frames a
     // second unless the game asks for another rate, or runs unpaced for simulation.
-    platform::FramePacer headlessPacer;
+    platform::FramePacer headlessPacer(engine.TasksBetweenFrames());
     auto nextFrameSeconds = [&] {
         if (window)
             return window->WaitForNextFrame();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -195,46 +196,59 @@ void InstallHost(const std::string& apiUrl, const std::string& token)
         std::map<std::string, std::string>{{"GetApiUrl", apiUrl}, {"GetAppVersion", "92"}, {"GetUserToken", token}}, nullptr));
 }
 
+// Timed straight against the back end on loopback; with the argument 1, through relays that
+// count the connections (each relay adds a hop of its own to every exchange, so that run's time
+// says less).
 void FullRemoteLoad(benchmark::State& state)
 {
+    const bool counted = state.range(0) != 0;
     platform::MainThreadDispatcher dispatcher;
     Main::Levels::LevelsExtensions::UseContent(Morvane::Tests::GameContent());
-    CountingRelay api;
-    CountingRelay pictures;
-    Morvane::Tests::DevServerProcess server({"--public-url", pictures.Address()});
-    api.SetUpstreamPort(server.Port());
-    pictures.SetUpstreamPort(server.Port());
-    InstallHost(api.Address(), server.TokenFor("player-1"));
+    std::optional<CountingRelay> api;
+    std::optional<CountingRelay> pictures;
+    if (counted) {
+        api.emplace();
+        pictures.emplace();
+    }
+    Morvane::Tests::DevServerProcess server(counted ? std::vector<std::string>{"--public-url", pictures->Address()} : std::vector<std::string>{});
+    if (counted) {
+        api->SetUpstreamPort(server.Port());
+        pictures->SetUpstreamPort(server.Port());
+    }
+    InstallHost(counted ? api->Address() : server.BaseUrl(), server.TokenFor("player-1"));
     auto authorization = std::make_shared<Remote::AuthorizationService>(std::make_shared<platform::SystemClock>());
     SeedPlayer(*std::make_shared<Remote::RemoteDataProvider>(authorization), dispatcher);
     const auto clock = std::make_shared<platform::SystemClock>();
-
     double apiConnections = 0;
     double pictureConnections = 0;
     for (auto _ : state) {
         // Each start of the game makes its own client, as the start-up does.
         state.PauseTiming();
         auto store = std::make_shared<Progress::RemoteSaveLoadService>(std::make_shared<Remote::RemoteDataProvider>(authorization), clock);
-        api.TakeConnections();
-        pictures.TakeConnections();
+        if (counted) {
+            api->TakeConnections();
+            pictures->TakeConnections();
+        }
         state.ResumeTiming();
-
         const auto record = Pump(store->LoadProgress(), dispatcher);
-
         state.PauseTiming();
         if (store->GetLoadStatus() != Progress::LoadStatus::Successful || record->LevelsProgressData->size() != 8
             || record->CollectedPromoCodes->size() != 3 || !record->CollectedPromoCodes->back()->Image)
             state.SkipWithError("the load did not bring the player's whole progress");
         store.reset();
-        // The relays count at accept, which may trail the client's connect by a moment.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        apiConnections += api.TakeConnections();
-        pictureConnections += pictures.TakeConnections();
+        if (counted) {
+            // The relays count at accept, which may trail the client's connect by a moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            apiConnections += api->TakeConnections();
+            pictureConnections += pictures->TakeConnections();
+        }
         state.ResumeTiming();
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["api_connections"] = apiConnections / iterations;
-    state.counters["picture_connections"] = pictureConnections / iterations;
+    if (counted) {
+        state.counters["api_connections"] = apiConnections / iterations;
+        state.counters["picture_connections"] = pictureConnections / iterations;
+    }
     platform::HostBridge::Install(nullptr);
 }
 
@@ -311,5 +325,5 @@ void SyncPush(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FullRemoteLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FullRemoteLoad)->ArgName("through_relays")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SyncPush)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

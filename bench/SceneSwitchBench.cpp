@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,7 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 struct Wait {
     double seconds = 0;
     double longestFrame = 0;
+    double longestGap = 0; // from one frame's start to the next's: the frame and the tasks run before the next
 };
 
 // Real-time frames until the condition holds after a frame.
@@ -53,11 +55,15 @@ Wait Until(HeadlessGame& game, platform::FramePacer& pacer, const std::function<
 {
     Wait wait;
     const auto started = Clock::now();
+    std::optional<Clock::time_point> previous;
     while (!condition()) {
         if (Clock::now() - started > std::chrono::duration<double>(Limit))
             throw std::runtime_error("the game did not get there");
         const double delta = pacer.WaitForNextFrame(FramesPerSecond);
         const auto frameStarted = Clock::now();
+        if (previous)
+            wait.longestGap = std::max(wait.longestGap, std::chrono::duration<double>(frameStarted - *previous).count());
+        previous = frameStarted;
         game.engine->Frame(delta);
         wait.longestFrame = std::max(wait.longestFrame, std::chrono::duration<double>(Clock::now() - frameStarted).count());
     }
@@ -78,9 +84,10 @@ HeadlessGame::Host HostFor(const std::string& player)
     return {.apiUrl = Server().BaseUrl(), .token = Server().TokenFor(player), .caFile = "", .decodePictures = true};
 }
 
-void Report(benchmark::State& state, double longestFrame, double peak, double before)
+void Report(benchmark::State& state, const Wait& longest, double peak, double before)
 {
-    state.counters["longest_frame_ms"] = longestFrame * 1000;
+    state.counters["longest_frame_ms"] = longest.longestFrame * 1000;
+    state.counters["longest_gap_ms"] = longest.longestGap * 1000;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["rss_before_MiB"] = before;
     state.counters["peak_over_before"] = before > 0 ? peak / before : 0;
@@ -96,27 +103,29 @@ void LaunchToMenu(benchmark::State& state)
     if (returning) {
         HeadlessGame first(data.Path());
         first.Start(HostFor(returningPlayer));
-        platform::FramePacer pacer;
+        // The engine comes with the start; the pacer runs its tasks between frames, as the host's.
+        platform::FramePacer pacer(first.engine->TasksBetweenFrames());
         Until(first, pacer, [&] { return first.ShownScene() == 1; });
         first.Stop();
     }
-    double longest = 0;
+    Wait longest;
     double peak = 0;
     double before = 0;
     double seconds = 0;
     for (auto _ : state) {
         Morvane::Tests::TempFolder fresh;
         HeadlessGame game(returning ? data.Path() : fresh.Path());
-        platform::FramePacer pacer;
         ResetPeakMemory();
         before = StatusMiB("VmRSS:");
         const auto launched = Clock::now();
         game.Start(HostFor(returning ? returningPlayer : "bench-fresh-" + std::to_string(++round)));
+        platform::FramePacer pacer(game.engine->TasksBetweenFrames());
         const Wait wait = Until(game, pacer, [&] { return Loaded(game, 1); });
         const double elapsed = std::chrono::duration<double>(Clock::now() - launched).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
-        longest = std::max(longest, wait.longestFrame);
+        longest.longestFrame = std::max(longest.longestFrame, wait.longestFrame);
+        longest.longestGap = std::max(longest.longestGap, wait.longestGap);
         peak = std::max(peak, StatusMiB("VmHWM:"));
         game.Stop();
     }
@@ -128,10 +137,10 @@ void MenuToLevel(benchmark::State& state)
 {
     Morvane::Tests::TempFolder data;
     HeadlessGame game(data.Path());
-    platform::FramePacer pacer;
     game.Start(HostFor("bench-player"));
+    platform::FramePacer pacer(game.engine->TasksBetweenFrames());
     Until(game, pacer, [&] { return game.ShownScene() == 1; });
-    double longest = 0;
+    Wait longest;
     double peak = 0;
     double before = 0;
     double seconds = 0;
@@ -151,7 +160,8 @@ void MenuToLevel(benchmark::State& state)
         const double elapsed = std::chrono::duration<double>(Clock::now() - picked).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
-        longest = std::max(longest, wait.longestFrame);
+        longest.longestFrame = std::max(longest.longestFrame, wait.longestFrame);
+        longest.longestGap = std::max(longest.longestGap, wait.longestGap);
         // Back to the menu for the next round, as the level's pause panel takes the player.
         Until(game, pacer, [&] { return game.ShownScene() == 2; });
         peak = std::max(peak, StatusMiB("VmHWM:"));

@@ -259,6 +259,18 @@ void Engine::DestroyQueuedObjects()
 }
 
 // The frame loop. Each step's position is a promise to the game:
+void Engine::RunTasksUntil(FramePacer::Clock::time_point until)
+{
+    while (FramePacer::Clock::now() < until)
+        if (_dispatcher.WaitForWork(until))
+            _dispatcher.Drain();
+}
+
+FramePacer::TimeSource Engine::TasksBetweenFrames()
+{
+    return {[] { return FramePacer::Clock::now(); }, [this](FramePacer::Clock::time_point until) { RunTasksUntil(until); }};
+}
+
 void Engine::Frame(double realDeltaSeconds)
 {
     _time.BeginFrame(realDeltaSeconds);

@@ -17,6 +17,7 @@
 #include "platform/devices/IClock.h"
 #include "platform/devices/IFrameBackend.h"
 #include "platform/devices/ISystem.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/ui/UiSystem.h"
@@ -89,8 +90,16 @@ public:
     // with the reason for each step in Engine::Frame: input (and the interface's presses) ->
     // scene loads -> fixed physics steps, each followed by its trigger reports -> the frame
     // step of every active component -> frame routines -> task continuations -> drawing ->
-    // end-of-frame routines -> destruction.
+    // end-of-frame routines -> destruction. Between frames, while the host waits for the next
+    // one (RunTasksUntil), only task continuations run.
     void Frame(double realDeltaSeconds);
+    // Between frames, until the time: runs the task continuations whose results come in
+    // meanwhile (an answer of the back end, a file written), each as it comes, instead of
+    // leaving them all to the next frame's task step. Requests made one after another then
+    // wait for the network, not for a frame each.
+    void RunTasksUntil(FramePacer::Clock::time_point until);
+    // A frame pacer's time that waits so (the host's frame loop).
+    FramePacer::TimeSource TasksBetweenFrames();
 
     // The application's life cycle, as the platform reports it. Reaches every active component;
     // while the application is paused (away in the background) the sound card is silent.

@@ -46,4 +46,16 @@ std::vector<std::string> FolderContentFiles::List(std::string_view folder) const
     return names;
 }
 
+std::vector<std::string> FolderContentFiles::ListTree(std::string_view folder) const
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::filesystem::path top = Locate(folder);
+    for (auto it = std::filesystem::recursive_directory_iterator(top, error); !error && it != std::filesystem::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_regular_file(error))
+            names.push_back(it->path().lexically_relative(top).generic_string());
+    return names;
+}
+
 } // namespace platform

@@ -14,6 +14,7 @@ public:
     std::optional<std::string> Read(std::string_view file) const override;
     std::optional<std::uintmax_t> Size(std::string_view file) const override;
     std::vector<std::string> List(std::string_view folder) const override;
+    std::vector<std::string> ListTree(std::string_view folder) const override;
     std::filesystem::path Locate(std::string_view file) const override;
 
 private:

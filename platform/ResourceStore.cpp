@@ -118,6 +118,15 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path)
 {
     if (auto found = _sprites.find(path); found != _sprites.end())
         return found->second;
+    if (auto preloading = _preloads.find(path); preloading != _preloads.end()) {
+        const std::shared_ptr<Preload> preload = preloading->second;
+        _preloads.erase(preloading);
+        std::unique_lock lock(preload->mutex);
+        preload->decoded.wait(lock, [&] { return preload->done; });
+        if (preload->sprite)
+            _sprites.emplace(std::string(path), preload->sprite);
+        return preload->sprite;
+    }
     const auto name = PictureFileOf(path);
     if (!name)
         return nullptr;
@@ -136,12 +145,63 @@ std::shared_ptr<Sprite> ResourceStore::LoadSpriteOnDemand(std::string_view path)
         return LoadSprite(path);
     if (auto found = _sprites.find(path); found != _sprites.end())
         return found->second;
+    // Its pixels are the holds' to keep, not a preload's.
+    if (auto preloading = _preloads.find(path); preloading != _preloads.end())
+        _preloads.erase(preloading);
     const auto name = PictureFileOf(path);
     if (!name)
         return nullptr;
     auto sprite = std::make_shared<Sprite>(std::string(path), _files->Locate(*name));
     _sprites.emplace(std::string(path), sprite);
     return sprite;
+}
+
+PictureLoader& ResourceStore::Loader()
+{
+    if (!_pictureLoader)
+        _pictureLoader = std::make_unique<PictureLoader>();
+    return *_pictureLoader;
+}
+
+void ResourceStore::PreloadSprites(std::string_view folder)
+{
+    if (!_files)
+        return;
+    const std::string prefix = FolderPrefix(folder);
+    std::set<std::string> paths;
+    for (const std::string& name : _files->ListTree(prefix)) {
+        const std::filesystem::path file(name);
+        const std::string extension = file.extension().string();
+        if (extension == ".png" || extension == ".jpg" || extension == ".svg")
+            paths.insert(prefix + (file.parent_path() / file.stem()).generic_string());
+    }
+    for (const std::string& path : paths)
+        PreloadSprite(path);
+}
+
+void ResourceStore::PreloadSprite(std::string_view path)
+{
+    if (!_spriteDecoder || !MainThreadDispatcher::HasCurrent() || _sprites.contains(path) || _preloads.contains(path))
+        return;
+    const auto name = PictureFileOf(path);
+    if (!name)
+        return;
+    auto preload = std::make_shared<Preload>();
+    _preloads.emplace(std::string(path), preload);
+    Loader().Post([decoder = _spriteDecoder, file = _files->Locate(*name), name = std::string(path), preload] {
+        std::shared_ptr<Sprite> sprite;
+        try {
+            sprite = decoder(file, name);
+        } catch (const std::exception&) {
+            // Told as a picture that cannot be read, when the scene asks for it.
+        }
+        {
+            std::lock_guard lock(preload->mutex);
+            preload->sprite = std::move(sprite);
+            preload->done = true;
+        }
+        preload->decoded.notify_all();
+    });
 }
 
 PictureHold ResourceStore::HoldPictures(const std::vector<std::shared_ptr<Sprite>>& sprites)
@@ -167,9 +227,7 @@ PictureHold ResourceStore::HoldPictures(const std::vector<std::shared_ptr<Sprite
         }
         ++hold._state->pending;
         TaskCompletionSource<std::shared_ptr<Texture>> decoded;
-        if (!_pictureLoader)
-            _pictureLoader = std::make_unique<PictureLoader>();
-        _pictureLoader->Post([decoder = _spriteDecoder, file = sprite->File(), name = sprite->Name(), decoded] {
+        Loader().Post([decoder = _spriteDecoder, file = sprite->File(), name = sprite->Name(), decoded] {
             std::shared_ptr<Texture> texture;
             try {
                 if (auto picture = decoder(file, name))

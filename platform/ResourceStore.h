@@ -1,9 +1,11 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +69,14 @@ public:
     // no pixels until a scene holds it (HoldPictures). A path already loaded either way gives
     // the sprite it gave then. Without a decoder, the same as LoadSprite.
     std::shared_ptr<Sprite> LoadSpriteOnDemand(std::string_view path);
+    // Starts decoding every picture in the folder and the folders below it on the worker thread,
+    // for the scenes to come: LoadSprite then takes the decoded sprite (waiting for it if it is
+    // still being decoded) instead of decoding in the frame that builds the scene. Paths already
+    // loaded either way are left as they are. Without a decoder, or without frames to run the
+    // worker beside, nothing. Main thread.
+    void PreloadSprites(std::string_view folder);
+    // The same for one sprite.
+    void PreloadSprite(std::string_view path);
     // Keeps the pixels of the on-demand sprites given (others need nothing): those without are
     // decoded one after another on a worker thread and shown from the frame they are done (the
     // hold is ready when all are); they go when no hold keeps them any more. Main thread.
@@ -120,6 +130,15 @@ private:
     std::vector<std::string> RecordPathsIn(std::type_index type, std::string_view folder) const;
     // The content file of the sprite at the path: the first picture format found.
     std::optional<std::string> PictureFileOf(std::string_view path) const;
+    PictureLoader& Loader();
+
+    // A sprite being decoded on the worker thread for LoadSprite (PreloadSprites).
+    struct Preload {
+        std::mutex mutex;
+        std::condition_variable decoded;
+        bool done = false;
+        std::shared_ptr<Sprite> sprite;
+    };
 
     std::shared_ptr<const IContentFiles> _files;
     std::filesystem::path _root;
@@ -127,6 +146,7 @@ private:
     std::map<std::string, Template, std::less<>> _templates;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
     SpriteDecoder _spriteDecoder;
+    std::map<std::string, std::shared_ptr<Preload>, std::less<>> _preloads;
     std::unique_ptr<PictureLoader> _pictureLoader; // made at the first picture decoded off the main thread
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
     AudioDecoder _audioDecoder;

@@ -178,8 +178,11 @@ platform::Task<std::shared_ptr<platform::Sprite>> RemoteDataProvider::DownloadIm
             failure = "Response status code does not indicate success: " + std::to_string(result.response->status) + " ("
                 + HttpStatusName(result.response->status) + ").";
         else {
-            const auto& body = result.response->body;
-            texture = platform::DecodeImage({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+            platform::WorkQueue& decoder = _pictureDecoders[_nextPictureDecoder++ % _pictureDecoders.size()];
+            auto decoding = decoder.Run([body = result.response->body] {
+                return platform::DecodeImage({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+            });
+            texture = co_await decoding;
             if (!texture)
                 failure = "Image download error";
         }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Http.h"
+#include "platform/WorkQueue.h"
 #include "remote/IAuthorizationService.h"
 #include "remote/IRemoteDataProvider.h"
 
@@ -48,6 +50,9 @@ private:
     // The promo pictures' own client, for the whole run: no base address, no identity headers;
     // it keeps its connections, and its transfers run side by side.
     platform::HttpClient _pictureClient;
+    // Pictures are decoded off the main thread, a few at once, as their downloads come in.
+    std::array<platform::WorkQueue, 4> _pictureDecoders;
+    std::size_t _nextPictureDecoder = 0;
 };
 
 } // namespace Source::Scripts::Remote

@@ -104,6 +104,17 @@ std::vector<std::shared_ptr<platform::Sprite>> ScenesService::PicturesOf(SceneNa
     return pictures;
 }
 
+void ScenesService::PreloadPicturesOf(SceneNames sceneName) const
+{
+    platform::ResourceStore& store = _engine.Resources();
+    store.PreloadSprites("Sprites/Interface");
+    if (sceneName == SceneNames::MenuScene)
+        store.PreloadSprite("Sprites/Backgrounds/menu");
+    if (sceneName == SceneNames::MainScene)
+        for (const char* folder : {"Sprites/Level", "Sprites/Player", "Sprites/Effects"})
+            store.PreloadSprites(folder);
+}
+
 platform::Routine ScenesService::LoadScene(std::shared_ptr<ScenesService> self, SceneNames sceneName)
 {
     platform::Engine& engine = self->_engine;
@@ -114,6 +125,7 @@ platform::Routine ScenesService::LoadScene(std::shared_ptr<ScenesService> self, 
     // The loading screen hides the scene left from now on.
     self->_scenePictures = {};
     const platform::PictureHold pictures = engine.Resources().HoldPictures(self->PicturesOf(sceneName));
+    self->PreloadPicturesOf(sceneName);
     const std::shared_ptr<platform::SceneOperation> load = engine.Scenes().LoadSceneAsync(static_cast<int>(sceneName));
     load->SetAllowSceneActivation(false);
     while (load->Progress() < HeldBackProgress || !pictures.IsReady())

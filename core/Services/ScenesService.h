@@ -37,6 +37,9 @@ public:
     // The big pictures the scene shows (on-demand sprites): the level's stage backdrops, or the
     // menu's backdrop and the level list's of the stage played last.
     std::vector<std::shared_ptr<platform::Sprite>> PicturesOf(SceneNames sceneName) const;
+    // Starts decoding the small pictures the scene builds itself from, behind the loading screen
+    // (ResourceStore::PreloadSprites), so that the frame that builds it decodes none.
+    void PreloadPicturesOf(SceneNames sceneName) const;
 
 private:
     static platform::Routine LoadScene(std::shared_ptr<ScenesService> self, SceneNames sceneName);

@@ -108,14 +108,26 @@ std::function<void()> MainThreadDispatcher::RemoveShutdownHook(std::uint64_t id)
 
 void MainThreadDispatcher::Post(std::function<void()> work)
 {
-    std::lock_guard lock(_mutex);
-    _queue.push_back({std::move(work), {}});
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back({std::move(work), {}});
+    }
+    _posted.notify_one();
 }
 
 void MainThreadDispatcher::PostResume(std::coroutine_handle<> coroutine)
 {
-    std::lock_guard lock(_mutex);
-    _queue.push_back({{}, coroutine});
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back({{}, coroutine});
+    }
+    _posted.notify_one();
+}
+
+bool MainThreadDispatcher::WaitForWork(std::chrono::steady_clock::time_point until)
+{
+    std::unique_lock lock(_mutex);
+    return _posted.wait_until(lock, until, [this] { return !_queue.empty(); });
 }
 
 void MainThreadDispatcher::PostAfter(double seconds, std::function<void()> work)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -66,6 +68,9 @@ public:
     // draining wait for the next drain.
     void Drain();
     bool HasPendingWork() const;
+    // Waits until work is queued (timers aside) or the time comes; true when work is queued.
+    // Main thread, between frames.
+    bool WaitForWork(std::chrono::steady_clock::time_point until);
 
 private:
     struct Item {
@@ -87,6 +92,7 @@ private:
     void Unlink();
 
     mutable std::mutex _mutex;
+    std::condition_variable _posted; // work was queued
     std::vector<Item> _queue;
     std::vector<Stop> _stops;
     std::uint64_t _nextStopId = 1;

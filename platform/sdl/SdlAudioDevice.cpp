@@ -3,23 +3,40 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace platform {
 
-// The decoded samples of a clip, freed with it.
+// A clip as the mixer plays it, freed with it: a short sound's decoded samples, or a long
+// track streamed from its file.
 class AudioClipData {
 public:
     explicit AudioClipData(Mix_Chunk* samples) : chunk(samples) {}
-    ~AudioClipData() { Mix_FreeChunk(chunk); }
+    explicit AudioClipData(Mix_Music* track) : music(track) {}
+    ~AudioClipData()
+    {
+        if (chunk)
+            Mix_FreeChunk(chunk);
+        if (music)
+            Mix_FreeMusic(music);
+    }
     AudioClipData(const AudioClipData&) = delete;
     AudioClipData& operator=(const AudioClipData&) = delete;
-    Mix_Chunk* chunk;
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
 };
 
 } // namespace platform
 
 namespace platform::sdl {
+namespace {
+
+// Files larger than this are streamed: the mixer's decoded form of a track of half a minute
+// holds tens of megabytes (its conversion buffer is kept whole), a stream a few kilobytes.
+constexpr std::uintmax_t StreamedAboveBytes = 256 * 1024;
+
+} // namespace
 
 SdlAudioDevice::SdlAudioDevice()
 {
@@ -34,6 +51,7 @@ SdlAudioDevice::SdlAudioDevice()
 
 SdlAudioDevice::~SdlAudioDevice()
 {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -50,6 +68,7 @@ void SdlAudioDevice::SetMuted(bool muted)
 {
     _muted = muted;
     Mix_Volume(-1, Volume());
+    Mix_VolumeMusic(Volume());
 }
 
 void SdlAudioDevice::SetSuspended(bool suspended)
@@ -59,6 +78,7 @@ void SdlAudioDevice::SetSuspended(bool suspended)
     if (suspended) {
         _suspendedAt = Now();
         Mix_Pause(-1);
+        Mix_PauseMusic();
         return;
     }
     // The time away is no time of the clips': every voice's start (and pause) moves by it.
@@ -70,6 +90,8 @@ void SdlAudioDevice::SetSuspended(bool suspended)
         voice.startedAt += away;
         if (voice.pausedAt >= 0)
             voice.pausedAt += away;
+        else if (voice.open && static_cast<int>(i) == _streamingVoice)
+            Mix_ResumeMusic();
         else if (voice.open)
             Mix_Resume(static_cast<int>(i));
     }
@@ -93,6 +115,7 @@ int SdlAudioDevice::OpenVoice()
 
 void SdlAudioDevice::CloseVoice(int voice)
 {
+    StopStream(voice);
     Mix_HaltChannel(voice);
     _voices.at(static_cast<std::size_t>(voice)) = Voice{};
 }
@@ -106,6 +129,11 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop)
     v.pausedAt = -1;
     if (!clip.Data())
         return;
+    if (clip.Data()->music) {
+        PlayStream(voice, *clip.Data()->music, loop);
+        return;
+    }
+    StopStream(voice);
     if (_suspendedAt < 0) {
         Mix_PlayChannel(voice, clip.Data()->chunk, loop ? -1 : 0);
         return;
@@ -118,12 +146,41 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop)
     Mix_Volume(voice, Volume());
 }
 
+void SdlAudioDevice::PlayStream(int voice, Mix_Music& track, bool loop)
+{
+    // The mixer streams one track at a time: a voice that starts another takes the stream over,
+    // and the voice that had it falls silent.
+    Mix_HaltChannel(voice);
+    _streamingVoice = voice;
+    // Started while the output is stopped: silent until it is paused, as a sound is.
+    Mix_VolumeMusic(_suspendedAt < 0 ? Volume() : 0);
+    if (Mix_PlayMusic(&track, loop ? -1 : 1) == 0 && _suspendedAt >= 0)
+        Mix_PauseMusic();
+    Mix_VolumeMusic(Volume());
+}
+
+void SdlAudioDevice::StopStream(int voice)
+{
+    if (voice != _streamingVoice)
+        return;
+    Mix_HaltMusic();
+    _streamingVoice = -1;
+}
+
+bool SdlAudioDevice::Sounding(int voice) const
+{
+    return voice == _streamingVoice ? Mix_PlayingMusic() != 0 : Mix_Playing(voice) != 0;
+}
+
 void SdlAudioDevice::Pause(int voice)
 {
     Voice& v = _voices.at(static_cast<std::size_t>(voice));
     if (v.pausedAt < 0)
         v.pausedAt = Now();
-    Mix_Pause(voice);
+    if (voice == _streamingVoice)
+        Mix_PauseMusic();
+    else
+        Mix_Pause(voice);
 }
 
 void SdlAudioDevice::Resume(int voice)
@@ -133,23 +190,26 @@ void SdlAudioDevice::Resume(int voice)
         v.startedAt += Now() - v.pausedAt;
         v.pausedAt = -1;
     }
-    if (_suspendedAt < 0)
+    if (_suspendedAt < 0 && voice == _streamingVoice)
+        Mix_ResumeMusic();
+    else if (_suspendedAt < 0)
         Mix_Resume(voice);
 }
 
 void SdlAudioDevice::Stop(int voice)
 {
+    StopStream(voice);
     Mix_HaltChannel(voice);
     _voices.at(static_cast<std::size_t>(voice)).pausedAt = -1;
 }
 
 // The mixer's own pause also stands for a suspended output: the game's pause is the voice's.
-bool SdlAudioDevice::IsPlaying(int voice) const { return Mix_Playing(voice) != 0 && _voices.at(static_cast<std::size_t>(voice)).pausedAt < 0; }
+bool SdlAudioDevice::IsPlaying(int voice) const { return Sounding(voice) && _voices.at(static_cast<std::size_t>(voice)).pausedAt < 0; }
 
 double SdlAudioDevice::Position(int voice) const
 {
     const Voice& v = _voices.at(static_cast<std::size_t>(voice));
-    if (!Mix_Playing(voice))
+    if (!Sounding(voice))
         return 0;
     const double played = (v.pausedAt >= 0 ? v.pausedAt : Now()) - v.startedAt;
     return v.loop && v.length > 0 ? std::fmod(played, v.length) : played;
@@ -157,6 +217,13 @@ double SdlAudioDevice::Position(int voice) const
 
 std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name)
 {
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, error); !error && size > StreamedAboveBytes)
+        if (Mix_Music* track = Mix_LoadMUS(file.string().c_str())) {
+            auto data = std::make_shared<AudioClipData>(track);
+            if (const double length = Mix_MusicDuration(track); length > 0)
+                return std::make_shared<AudioClip>(name, length, std::move(data));
+        }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk)
         return nullptr;

@@ -73,7 +73,7 @@ bool IsAccelerated(SDL_Renderer* renderer)
 } // namespace
 
 SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<FramePacer::TimeSource> pacing)
-    : _engine(engine), _settings(std::move(settings)), _pacer(pacing ? FramePacer(std::move(*pacing)) : FramePacer())
+    : _engine(engine), _settings(std::move(settings)), _pacer(pacing ? FramePacer(std::move(*pacing)) : FramePacer(engine.TasksBetweenFrames()))
 {
     // Touches and the mouse are told apart here, not by SDL's imitations of each other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

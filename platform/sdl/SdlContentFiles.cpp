@@ -82,16 +82,20 @@ std::optional<std::uintmax_t> SdlContentFiles::Size(std::string_view file) const
     return static_cast<std::uintmax_t>(size);
 }
 
-std::vector<std::string> SdlContentFiles::List(std::string_view folder) const
+std::vector<std::string> SdlContentFiles::Below(std::string_view folder, bool wholeTree) const
 {
     std::string prefix(folder);
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     std::vector<std::string> names;
     for (auto it = _index.lower_bound(prefix); it != _index.end() && it->starts_with(prefix); ++it)
-        if (it->find('/', prefix.size()) == std::string::npos)
+        if (wholeTree || it->find('/', prefix.size()) == std::string::npos)
             names.push_back(it->substr(prefix.size()));
     return names;
 }
+
+std::vector<std::string> SdlContentFiles::List(std::string_view folder) const { return Below(folder, false); }
+
+std::vector<std::string> SdlContentFiles::ListTree(std::string_view folder) const { return Below(folder, true); }
 
 } // namespace platform::sdl

@@ -21,9 +21,13 @@ public:
     std::optional<std::string> Read(std::string_view file) const override;
     std::optional<std::uintmax_t> Size(std::string_view file) const override;
     std::vector<std::string> List(std::string_view folder) const override;
+    std::vector<std::string> ListTree(std::string_view folder) const override;
     std::filesystem::path Locate(std::string_view file) const override;
 
 private:
+    // The files directly in the folder, or in it and every folder below it.
+    std::vector<std::string> Below(std::string_view folder, bool wholeTree) const;
+
     std::filesystem::path _root;
     std::set<std::string, std::less<>> _index;
 };

@@ -64,7 +64,8 @@ constexpr Rect HealthTimerBounds{270, 24, 240, 64};
 constexpr Rect HelpButtonBounds{1620, 24, 120, 120};
 constexpr Rect PauseButtonBounds{1760, 24, 120, 120};
 constexpr Rect CountdownBounds{660, 290, 600, 400};
-constexpr Rect StartHintBounds{460, 760, 1000, 100};
+// Up in the sky, clear of the character waiting at the start.
+constexpr Rect StartHintBounds{460, 330, 1000, 100};
 constexpr Rect QuestionBounds{560, 240, 800, 600};
 constexpr Rect PanelBounds{510, 150, 900, 780};
 constexpr Rect PanelTitleBounds = CanvasBuilder::HeaderBand(PanelBounds);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/headless/HeadlessDevices.h"
@@ -104,13 +105,13 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     music.SetLoop(true);
     music.Play();
     AudioSource& paused = Source();
-    paused.SetClip(engine.Resources().LoadAudioClip("Audio/Music/stage-1"));
+    paused.SetClip(engine.Resources().LoadAudioClip("Audio/Sounds/level-lose"));
     paused.Play();
     paused.Pause();
     Wait(0.2);
 
     engine.SetApplicationPaused(true);
-    EXPECT_NE(Mix_Paused(0), 0) << "the mixer is silent";
+    EXPECT_NE(Mix_PausedMusic(), 0) << "the mixer is silent";
     EXPECT_TRUE(music.IsPlaying()) << "the game still sees its music playing";
     const double away = music.Time();
     AudioSource& late = Source();
@@ -122,7 +123,7 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     EXPECT_DOUBLE_EQ(music.Time(), away);
 
     engine.SetApplicationPaused(false);
-    EXPECT_EQ(Mix_Paused(0), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_NE(Mix_Paused(1), 0) << "paused by the game before";
     EXPECT_FALSE(paused.IsPlaying());
     EXPECT_EQ(Mix_Paused(2), 0) << "and plays on the return";
@@ -130,4 +131,44 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     Wait(0.1);
     EXPECT_GT(music.Time(), away);
     EXPECT_LT(music.Time(), away + 0.25) << "the time away is no time of the clip's";
+}
+
+// The music is streamed from its file, not decoded whole (the mixer's decoded form of a track of
+// half a minute is tens of megabytes); sounds play beside it on their channels, and a second
+// track takes the one stream over.
+TEST_F(SdlAudioDeviceTest, LongTracksStreamOneAtATimeBesideTheSounds)
+{
+    const auto menuTrack = engine.Resources().LoadAudioClip("Audio/Music/menu");
+    ASSERT_TRUE(menuTrack);
+    // 16-bit mono at 22,050 samples a second after its 44-byte header.
+    const auto bytes = std::filesystem::file_size(std::filesystem::path(MORVANE_CONTENT_DIR) / "Audio/Music/menu.wav");
+    EXPECT_NEAR(menuTrack->LengthSeconds(), static_cast<double>(bytes - 44) / (22050 * 2), 0.05);
+    AudioSource& menu = Source();
+    menu.SetClip(menuTrack);
+    menu.SetLoop(true);
+    menu.Play();
+    EXPECT_NE(Mix_PlayingMusic(), 0) << "streamed";
+    EXPECT_EQ(Mix_Playing(0), 0) << "not from the voice's channel";
+    AudioSource& sound = Source();
+    sound.SetClip(engine.Resources().LoadAudioClip("Audio/Sounds/level-win"));
+    sound.Play();
+    EXPECT_TRUE(menu.IsPlaying());
+    EXPECT_TRUE(sound.IsPlaying());
+
+    menu.Pause();
+    EXPECT_NE(Mix_PausedMusic(), 0);
+    EXPECT_FALSE(menu.IsPlaying());
+    EXPECT_TRUE(sound.IsPlaying()) << "the sounds are not the music's";
+    menu.Play();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(menu.IsPlaying());
+
+    AudioSource& stage = Source();
+    stage.SetClip(engine.Resources().LoadAudioClip("Audio/Music/stage-1"));
+    stage.Play();
+    EXPECT_TRUE(stage.IsPlaying());
+    EXPECT_FALSE(menu.IsPlaying()) << "the stream went over to the stage's track";
+    stage.Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(stage.IsPlaying());
 }

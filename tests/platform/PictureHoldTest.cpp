@@ -125,3 +125,34 @@ TEST_F(PictureHoldTest, AHoldLetGoEarlyKeepsNothingAndABrokenPictureEndsItsWait)
     ASSERT_FALSE(log.Errors().empty());
     EXPECT_NE(log.Errors().front().find("broken.png"), std::string::npos) << log.Errors().front();
 }
+
+// The pictures a scene builds itself from, asked for ahead (folders below included): decoded on
+// the worker thread, and the scene's LoadSprite takes what was decoded instead of decoding again.
+TEST_F(PictureHoldTest, PreloadedSpritesAreDecodedOffTheMainThreadAndLoadSpriteTakesThem)
+{
+    engine.Resources().PreloadSprites("Sprites/Player");
+    const auto nested = engine.Resources().LoadSprite("Sprites/Player/magnet/win-3");
+    ASSERT_TRUE(nested && nested->GetTexture());
+    EXPECT_EQ(nested->Width(), 160);
+    EXPECT_EQ(nested->Height(), 220);
+    EXPECT_EQ(engine.Resources().LoadSprite("Sprites/Player/magnet/win-3"), nested) << "one sprite for the path";
+    // Every picture of the tree is decoded once, whether asked for before or after its turn.
+    std::vector<std::string> paths;
+    const std::filesystem::path root = std::filesystem::path(MORVANE_CONTENT_DIR) / "Sprites/Player";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().extension() == ".png")
+            paths.push_back("Sprites/Player/" + (entry.path().lexically_relative(root).parent_path() / entry.path().stem()).generic_string());
+    ASSERT_GT(paths.size(), 20u);
+    for (const auto& path : paths)
+        EXPECT_TRUE(engine.Resources().LoadSprite(path)) << path;
+    EXPECT_EQ(decodings, static_cast<int>(paths.size())) << "nothing decoded twice, nothing left out";
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(decodedOn.contains(std::this_thread::get_id())) << "the main thread decoded nothing";
+
+    // A preloaded path that a scene then shows on demand keeps its pixels only while held.
+    engine.Resources().PreloadSprites("Sprites/Backgrounds/stage-1");
+    const auto backdrop = engine.Resources().LoadSpriteOnDemand(Loop1);
+    ASSERT_TRUE(backdrop);
+    EXPECT_TRUE(backdrop->IsOnDemand());
+    EXPECT_FALSE(backdrop->GetTexture());
+}

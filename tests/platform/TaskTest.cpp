@@ -345,3 +345,37 @@ TEST_F(TaskTest, ATimerSetWhileDrainingWaitsForTheNextDrain)
     Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"posted", "posted again", "timer"}));
 }
+
+// Between frames, while the host waits for the next one, results that other threads hand back
+// (one after another, as a chain of requests gets them) are taken as they come, not a frame
+// each; the wait still lasts until the next frame is due.
+TEST(TasksBetweenFramesTest, ResultsFromOtherThreadsRunAsTheyComeAndTheWaitLastsToTheFrame)
+{
+    Engine engine{headless::Devices()};
+    std::vector<std::string> trace;
+    TaskCompletionSource<int> first;
+    TaskCompletionSource<int> second;
+    auto chain = [](std::vector<std::string>& steps, Task<int> one, Task<int> two) -> Task<int> {
+        const int a = co_await one;
+        steps.push_back("first");
+        const int b = co_await two;
+        steps.push_back("second");
+        co_return a + b;
+    };
+    Task<int> both = chain(trace, first.GetTask(), second.GetTask());
+    std::thread network([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        first.SetResult(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        second.SetResult(2);
+    });
+    const auto started = FramePacer::Clock::now();
+    const auto nextFrame = started + std::chrono::milliseconds(300);
+    FramePacer::TimeSource time = engine.TasksBetweenFrames();
+    time.sleepUntil(nextFrame);
+    network.join();
+    EXPECT_GE(time.now(), nextFrame) << "the wait lasts until the frame is due";
+    EXPECT_EQ(trace, (std::vector<std::string>{"first", "second"})) << "both results taken in the one wait";
+    ASSERT_TRUE(both.IsCompleted());
+    EXPECT_EQ(both.Result(), 3);
+}
