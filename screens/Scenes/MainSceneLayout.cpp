@@ -158,6 +158,8 @@ World LayOutWorld(const Builder& build)
 
 struct Hud {
     platform::TextLabel* Title = nullptr;
+    // Every text of the displays that stands on the sky (not the buttons' captions).
+    std::vector<platform::TextLabel*> SkyTexts;
     HudLayout::Balance Balance;
     Main::Other::CountdownTimer* Countdown = nullptr;
 };
@@ -185,6 +187,9 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
     buttons.PauseOpen = &build.IconButton("PauseButton", "pause", PauseButtonBounds, root);
     CanvasBuilder::Anchor(buttons.PauseOpen->Owner(), platform::Anchoring::TopRight());
     buttons.StartHint = &build.Label("StartHint", "Нажмите, чтобы начать", StartHintBounds, 72, Ink, root).Owner();
+    for (platform::TextLabel* text : root.GetComponentsInChildren<platform::TextLabel>(true))
+        if (!text->Owner().Parent() || !text->Owner().Parent()->GetComponent<platform::Button>())
+            hud.SkyTexts.push_back(text);
 
     // Hidden until a resume counts down.
     SceneObject& countdown = build.Object("Countdown", &screens);
@@ -384,6 +389,7 @@ void LayOutMainScene(platform::Scene& scene, bool developmentTools)
             .LevelScreens = &screens,
             .FailurePanel = failure.Panel,
             .BackToMenuButton = failure.BackToMenu,
+            .SkyTexts = hud.SkyTexts,
         });
 }
 
