@@ -243,7 +243,8 @@ def ground_body(texture, rnd):
         # Courses of 80 x 34 bricks, every other one shifted by half a brick, with light mortar.
         for row, y in enumerate(range(38, 240, 34)):
             for x in range(-40 if row % 2 else 0, 480, 80):
-                tone = ("#c4694a", "#b05a3d", "#cf7753")[(rnd.next() >> 4) % 3]
+                # A brick cut by the tile's edge is one brick: its tone follows its place, not the draw.
+                tone = ("#c4694a", "#b05a3d", "#cf7753")[((x % 480) // 80 * 7 + row * 5) % 3]
                 shapes.append(f'<rect x="{x + 2}" y="{y + 2}" width="76" height="30" rx="4" fill="{tone}"/>'
                               f'<rect x="{x + 6}" y="{y + 5}" width="40" height="5" rx="2" fill="#ffffff" opacity="0.18"/>')
     elif texture == "tiles":
@@ -259,7 +260,7 @@ def ground_body(texture, rnd):
         # Big dressed blocks in two courses, joints dark, the faces lit at the top left.
         for row, (y, h) in enumerate(((40, 96), (140, 100))):
             for x in range(-60 if row else 0, 480, 120):
-                tone = ("#6b7a8a", "#5b6877", "#74818f")[(rnd.next() >> 4) % 3]
+                tone = ("#6b7a8a", "#5b6877", "#74818f")[((x % 480) // 120 * 7 + row * 5) % 3]
                 shapes.append(f'<rect x="{x + 3}" y="{y + 2}" width="114" height="{h - 4}" rx="8" fill="{tone}"/>'
                               f'<rect x="{x + 10}" y="{y + 8}" width="60" height="8" rx="4" fill="#ffffff" opacity="0.15"/>')
     return "".join(shapes)

@@ -19,6 +19,7 @@ std::shared_ptr<StageData> StageData::FromContent(const platform::Json& json, pl
     reader.ReadOnDemand("BackgroundSpritesLoop", stage->BackgroundSpritesLoop);
     reader.ReadOnDemand("EndBackgroundSprite", stage->EndBackgroundSprite);
     reader.ReadOnDemand("GroundSprites", stage->GroundSprites);
+    reader.Read("DarkSky", stage->DarkSky);
     return stage;
 }
 

@@ -26,6 +26,8 @@ public:
     // The stage's own ground: the tile, then its left and right ends with a pit's wall; a stage
     // without them keeps the level pieces' own look.
     std::vector<std::shared_ptr<platform::Sprite>> GroundSprites;
+    // A sky too dark for the displays' dark ink (the night): they are written light on it.
+    bool DarkSky = false;
 
     // Levels are given as resource paths of level records, in play order.
     static std::shared_ptr<StageData> FromContent(const platform::Json& json, platform::ResourceStore& store);

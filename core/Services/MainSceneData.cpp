@@ -11,6 +11,7 @@ std::shared_ptr<MainSceneData> MainSceneData::ForLevel(std::shared_ptr<Configs::
     data->EndBackgroundSprite = stage.EndBackgroundSprite;
     data->LevelsBackground = stage.LevelsBackground;
     data->GroundSprites = stage.GroundSprites;
+    data->DarkSky = stage.DarkSky;
     return data;
 }
 

@@ -19,6 +19,7 @@ struct MainSceneData {
     // The stage's level-list backdrop, which the end-of-level screen shows.
     std::shared_ptr<platform::Sprite> LevelsBackground;
     std::vector<std::shared_ptr<platform::Sprite>> GroundSprites;
+    bool DarkSky = false;
 
     // The level with its stage's pictures.
     static std::shared_ptr<MainSceneData> ForLevel(std::shared_ptr<Configs::LevelData> level, const Configs::StageData& stage);

@@ -10,7 +10,6 @@
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Motion/IJumpService.h"
 #include "gameplay/Pickups/Coin.h"
-#include "platform/Engine.h"
 #include "gameplay/Player/Player.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"

@@ -114,6 +114,8 @@ MainSceneBootStrap::MainSceneBootStrap(const Parts& parts)
     , _failurePanel(ObjectHandle(parts.FailurePanel))
     , _backToMenuButton(Main::Other::HandleOf(parts.BackToMenuButton))
 {
+    for (platform::TextLabel* text : parts.SkyTexts)
+        _skyTexts.push_back(Required(text, "display text"));
     if (!parts.BackgroundContainerTransform)
         throw std::invalid_argument("The level scene's backdrop container is not set");
     if (!_segmentTemplate.build)
@@ -150,6 +152,10 @@ void MainSceneBootStrap::Assemble()
         levelId = levelData->Id;
         if (platform::TextLabel* label = _label.Get())
             label->SetText(levelData->DisplayName.value_or(""));
+        if (_mainSceneData->DarkSky)
+            for (const auto& text : _skyTexts)
+                if (platform::TextLabel* label = text.Get())
+                    label->SetColor(LightInk);
 
         const auto saveLoadService = services.Single<Progress::ISaveLoadService>();
         const auto gameFactory = services.Single<GameFactory::IGameFactory>();

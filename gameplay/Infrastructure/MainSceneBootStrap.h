@@ -47,7 +47,10 @@ public:
         // Shown instead, with a button back to the menu.
         platform::SceneObject* FailurePanel = nullptr;
         platform::Button* BackToMenuButton = nullptr;
+        // The displays' texts over the sky, written light over a dark one.
+        std::vector<platform::TextLabel*> SkyTexts;
     };
+    static constexpr platform::Color LightInk{0.97f, 0.96f, 1.0f, 1};
 
     explicit MainSceneBootStrap(const Parts& parts);
 
@@ -80,6 +83,7 @@ private:
     platform::Handle<platform::SceneObject> _levelScreens;
     platform::Handle<platform::SceneObject> _failurePanel;
     platform::Handle<platform::Button> _backToMenuButton;
+    std::vector<platform::Handle<platform::TextLabel>> _skyTexts;
     std::shared_ptr<Scripts::Services::MainSceneData> _mainSceneData;
     Services* _services = nullptr;
     bool _isReadyToRun = false;

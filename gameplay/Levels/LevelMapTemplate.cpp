@@ -125,6 +125,10 @@ constexpr float GroundTileAspect = 2;
 constexpr const char* GroundTile = "Sprites/Level/ground";
 constexpr const char* GroundLeftEnd = "Sprites/Level/ground-end-left";
 constexpr const char* GroundRightEnd = "Sprites/Level/ground-end-right";
+// Each tile reaches this far into the next (2 px at the run's zoom): drawn scaled, a picture's
+// outermost column is blended with what lies beyond it, and tiles that only touched showed a
+// thin line of the sky between them.
+constexpr float GroundTileOverlap = 0.02f;
 // Pieces closer than this side by side are one ground.
 constexpr float GroundJoinTolerance = 0.02f;
 
@@ -157,7 +161,9 @@ void AddGroundLooks(platform::SceneObject& object, const MapBox& box, const MapB
             sprite = GroundLeftEnd;
         else if (i == tiles - 1 && openRight)
             sprite = GroundRightEnd;
-        const MapBox tile{{box.Center.x - box.Size.x / 2 + width * (static_cast<float>(i) + 0.5f), box.Center.y}, {width, box.Size.y}};
+        const bool inner = i + 1 < tiles;
+        const MapBox tile{{box.Center.x - box.Size.x / 2 + width * (static_cast<float>(i) + 0.5f) + (inner ? GroundTileOverlap / 2 : 0), box.Center.y},
+            {width + (inner ? GroundTileOverlap : 0), box.Size.y}};
         AddLook(object, MapObjectKind::Ground, tile, sprite);
     }
 }

@@ -64,7 +64,8 @@ constexpr Rect HealthTimerBounds{270, 24, 240, 64};
 constexpr Rect HelpButtonBounds{1620, 24, 120, 120};
 constexpr Rect PauseButtonBounds{1760, 24, 120, 120};
 constexpr Rect CountdownBounds{660, 290, 600, 400};
-constexpr Rect StartHintBounds{460, 760, 1000, 100};
+// Up in the sky, clear of the character waiting at the start.
+constexpr Rect StartHintBounds{460, 330, 1000, 100};
 constexpr Rect QuestionBounds{560, 240, 800, 600};
 constexpr Rect PanelBounds{510, 150, 900, 780};
 constexpr Rect PanelTitleBounds = CanvasBuilder::HeaderBand(PanelBounds);
@@ -157,6 +158,8 @@ World LayOutWorld(const Builder& build)
 
 struct Hud {
     platform::TextLabel* Title = nullptr;
+    // Every text of the displays that stands on the sky (not the buttons' captions).
+    std::vector<platform::TextLabel*> SkyTexts;
     HudLayout::Balance Balance;
     Main::Other::CountdownTimer* Countdown = nullptr;
 };
@@ -184,6 +187,9 @@ Hud LayOutHud(const Builder& build, SceneObject& screens, LevelButtons& buttons)
     buttons.PauseOpen = &build.IconButton("PauseButton", "pause", PauseButtonBounds, root);
     CanvasBuilder::Anchor(buttons.PauseOpen->Owner(), platform::Anchoring::TopRight());
     buttons.StartHint = &build.Label("StartHint", "Нажмите, чтобы начать", StartHintBounds, 72, Ink, root).Owner();
+    for (platform::TextLabel* text : root.GetComponentsInChildren<platform::TextLabel>(true))
+        if (!text->Owner().Parent() || !text->Owner().Parent()->GetComponent<platform::Button>())
+            hud.SkyTexts.push_back(text);
 
     // Hidden until a resume counts down.
     SceneObject& countdown = build.Object("Countdown", &screens);
@@ -383,6 +389,7 @@ void LayOutMainScene(platform::Scene& scene, bool developmentTools)
             .LevelScreens = &screens,
             .FailurePanel = failure.Panel,
             .BackToMenuButton = failure.BackToMenu,
+            .SkyTexts = hud.SkyTexts,
         });
 }
 

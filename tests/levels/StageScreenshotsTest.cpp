@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Texture.h"
+#include "platform/Ui.h"
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/sdl/SdlBackend.h"
@@ -92,6 +93,11 @@ TEST(StageScreenshotsTest, ALevelOfEachStageMidRunShowsTheStagesOwnBackdrop)
         ASSERT_EQ(shot->Width(), 1920);
         ASSERT_EQ(shot->Height(), 1080);
         EXPECT_GT(run.Player()->Owner().Position().x, 8) << "the character has run on from its spawn point 2 m in";
+        // The title stands on the sky: dark ink on the day's, light on the night's.
+        const platform::SceneObject* hud = engine.Scenes().ActiveScene()->FindRoot("LevelScreens")->FindChild("Hud");
+        ASSERT_NE(hud, nullptr);
+        const platform::Color ink = hud->FindChild("Title")->GetComponent<platform::TextLabel>()->GetColor();
+        EXPECT_EQ(ink.r + ink.g + ink.b > 1.5f, level == "3-2") << "the title's ink";
         const std::vector<std::string> ground = GroundPictures(engine);
         EXPECT_FALSE(ground.empty());
         for (const std::string& picture : ground)

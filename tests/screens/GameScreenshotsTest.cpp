@@ -120,6 +120,9 @@ protected:
         platform::HostBridge::Install(nullptr);
     }
 
+    // Panels and popups open and close over 180 ms: a screen is shot once that is over.
+    static constexpr int MotionFrames = 12;
+
     void Frame() { engine.Frame(1.0 / 60); }
     void Frames(int count)
     {
@@ -280,7 +283,7 @@ protected:
     // edge (none of the bars' black along its edges).
     void Check(const std::string& name)
     {
-        Frames(3);
+        Frames(MotionFrames);
         shot = Shot(ShotName(name));
         std::string faults;
         for (const std::string& fault : LayoutFaults())
@@ -404,6 +407,7 @@ TEST_F(GameScreenshotsTest, TheMenuTheLevelListALevelAndItsEndShowTheirWidgets)
 
     // Paused: the panel over the level, with its sound switch.
     Press("LevelScreens/Hud/PauseButton");
+    Frames(MotionFrames);
     shot = Shot("level-paused.png");
     const std::string pause = "LevelScreens/Panels/PausePanel/";
     EXPECT_GT(Covers(pause + "Title"), 0.03) << "the title";
