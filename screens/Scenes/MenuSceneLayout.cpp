@@ -162,9 +162,9 @@ Menu::PlayerLeaderboardView& LayOutLeaderboardRow(SceneObject& row, float top, c
     return row.AddComponent<Menu::PlayerLeaderboardView>(Menu::PlayerLeaderboardView::Parts{
         .LeaderboardPlaceIcon = &icon,
         // A name and its number ("Морвейн (3866)") keep to one line of the row.
-        .NickNameText = &label("NickName", {1480, top, 260, BoardRowHeight}, platform::TextAlignment::Left, 27),
-        .CoinsText = &label("Coins", {1740, top, 80, BoardRowHeight}, platform::TextAlignment::Right),
-        .EnergyText = &label("Energy", {1825, top, 45, BoardRowHeight}, platform::TextAlignment::Right),
+        .NickNameText = &label("NickName", {1480, top, 240, BoardRowHeight}, platform::TextAlignment::Left, 27),
+        .CoinsText = &label("Coins", {1720, top, 80, BoardRowHeight}, platform::TextAlignment::Right),
+        .EnergyText = &label("Energy", {1815, top, 57, BoardRowHeight}, platform::TextAlignment::Right),
         .Highlight = &highlight.Owner(),
     });
 }
@@ -211,10 +211,12 @@ HomeView LayOutHomeView(const CanvasBuilder& build)
     build.Label("Title", "Рейтинг", BoardTitleBounds, 48, Accent, board);
     // The columns: place, name with the levels played, coins, lives.
     SceneObject& headings = build.Object("Headings", &board);
-    build.Label("Place", "№", {1410, BoardHeadingsTop, 66, 28}, 24, Dim, headings);
-    build.Label("Name", "Игрок (уровней)", {1480, BoardHeadingsTop, 250, 28}, 24, Dim, headings, platform::TextAlignment::Left);
-    build.Label("Coins", "Монеты", {1730, BoardHeadingsTop, 90, 28}, 24, Dim, headings, platform::TextAlignment::Right);
-    build.Label("Lives", "Жизни", {1822, BoardHeadingsTop, 52, 28}, 24, Dim, headings, platform::TextAlignment::Right);
+    // One size for every heading, small enough for the narrow columns' headings to fit whole.
+    constexpr float HeadingSize = 20;
+    build.Label("Place", "№", {1410, BoardHeadingsTop, 66, 28}, HeadingSize, Dim, headings);
+    build.Label("Name", "Игрок (уровней)", {1480, BoardHeadingsTop, 225, 28}, HeadingSize, Dim, headings, platform::TextAlignment::Left);
+    build.Label("Coins", "Монеты", {1710, BoardHeadingsTop, 90, 28}, HeadingSize, Dim, headings, platform::TextAlignment::Right);
+    build.Label("Lives", "Жизни", {1806, BoardHeadingsTop, 66, 28}, HeadingSize, Dim, headings, platform::TextAlignment::Right);
     SceneObject& rows = build.Object("Rows", &board);
     // The player's own entry below the board, shown once the standings come.
     SceneObject& ownEntry = build.Object("OwnEntry", &board);
