@@ -230,7 +230,13 @@ void SdlPainter::PaintInterface(Engine& engine)
             const float inset = std::min(box.width, box.height) * 0.2f;
             FillRect({box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset},
                 toggle->IsOn() ? Color{0.2f, 0.7f, 0.3f, 1} : Color{0.85f, 0.85f, 0.85f, 1}, alpha);
-        } else if (const auto* slider = dynamic_cast<const Slider*>(&element)) {
+        } else if (const auto* slider = dynamic_cast<const Slider*>(&element); slider && slider->GetLook() == Slider::Look::Mark) {
+            // A white line edged in ink, seen over the bar's fill and its track alike.
+            constexpr float HalfWidth = 4;
+            const float x = std::clamp(box.x + box.width * slider->Value(), box.x + HalfWidth, box.x + box.width - HalfWidth);
+            FillRect({x - HalfWidth, box.y, 2 * HalfWidth, box.height}, {0.1f, 0.1f, 0.15f, 1}, alpha);
+            FillRect({x - HalfWidth / 2, box.y, HalfWidth, box.height}, {1, 1, 1, 1}, alpha);
+        } else if (slider) {
             FillRect(box, {0.2f, 0.2f, 0.25f, 0.6f}, alpha);
             FillRect({box.x, box.y, box.width * slider->Value(), box.height}, {1.0f, 0.78f, 0.2f, 1}, alpha);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(&element)) {

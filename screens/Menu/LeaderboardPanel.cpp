@@ -1,5 +1,6 @@
 #include "screens/Menu/LeaderboardPanel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Services.h"
@@ -46,9 +47,11 @@ void LeaderboardPanel::Show(const LeaderboardStandings& standings)
     for (std::size_t i = 0; i < standings.Top.size(); ++i)
         if (PlayerLeaderboardView* view = GetPlayerLeaderboardView(i))
             view->SetData(standings.Top[i]);
+    // The player's own row under the board, unless the board already shows it highlighted.
+    const bool ownOnBoard = std::any_of(standings.Top.begin(), standings.Top.end(), [](const PlayerLeaderboardData& row) { return row.IsCurrentPlayer; });
     if (PlayerLeaderboardView* own = _currentPlayerLeaderboardView.Get()) {
         own->SetData(standings.Own);
-        own->Owner().SetActive(true);
+        own->Owner().SetActive(!ownOnBoard);
     }
 }
 

@@ -34,7 +34,6 @@ constexpr Rect AttemptsCaption{540, 495, 520, 70};
 constexpr Rect AttemptsBounds{1060, 495, 320, 70};
 constexpr Rect BarCaption{540, 585, 700, 60};
 constexpr Rect MainFillBounds{540, 650, 700, 50};
-constexpr Rect TargetFillBounds{540, 710, 700, 16};
 constexpr Rect BarTextBounds{1260, 635, 140, 80};
 constexpr Rect RestartBounds{510, 820, 280, 120};
 constexpr Rect NextLevelBounds{820, 820, 280, 120};
@@ -63,7 +62,9 @@ EndLevelScreen LayOutEndLevelScreen(platform::Scene& scene, SceneObject& panels)
     SceneObject& bar = build.Object("TargetSlider", &panel);
     build.Label("Caption", "Монеты этапа", BarCaption, 40, Ink, bar, platform::TextAlignment::Left);
     auto& mainFill = build.Element<platform::Slider>("MainFill", MainFillBounds, bar);
-    auto& targetFill = build.Element<platform::Slider>("TargetFill", TargetFillBounds, bar);
+    // The target is a mark across the bar, where the fill has to reach.
+    auto& targetFill = build.Element<platform::Slider>("TargetFill", MainFillBounds, bar);
+    targetFill.SetLook(platform::Slider::Look::Mark);
     auto& barText = build.Label("Value", "0%", BarTextBounds, 52, Ink, bar, platform::TextAlignment::Left);
     auto& slider = bar.AddComponent<Menu::TargetSlider>(Menu::TargetSlider::Parts{.MainFill = &mainFill, .TargetFill = &targetFill, .ValueText = &barText});
 

@@ -85,7 +85,6 @@ constexpr float LevelButtonGap = 40;
 constexpr float LevelButtonsTop = 220;
 constexpr float LevelButtonsRowStep = 280;
 constexpr Rect MainFillBounds{460, 860, 1000, 50};
-constexpr Rect TargetFillBounds{460, 920, 1000, 16};
 constexpr Rect BarTextBounds{1480, 845, 220, 80};
 constexpr Rect BarCaptionBounds{460, 790, 1000, 60};
 constexpr Rect HintIconBounds{200, 830, 110, 110};
@@ -123,7 +122,9 @@ Menu::TargetSlider& Bar(const CanvasBuilder& build, SceneObject& parent)
     SceneObject& bar = build.Object("TargetSlider", &parent);
     build.Label("Caption", "Монеты этапа", BarCaptionBounds, 40, White, bar);
     auto& mainFill = build.Element<platform::Slider>("MainFill", MainFillBounds, bar);
-    auto& targetFill = build.Element<platform::Slider>("TargetFill", TargetFillBounds, bar);
+    // The target is a mark across the bar, where the fill has to reach.
+    auto& targetFill = build.Element<platform::Slider>("TargetFill", MainFillBounds, bar);
+    targetFill.SetLook(platform::Slider::Look::Mark);
     auto& text = build.Label("Value", "0%", BarTextBounds, 56, White, bar, platform::TextAlignment::Left);
     return bar.AddComponent<Menu::TargetSlider>(Menu::TargetSlider::Parts{.MainFill = &mainFill, .TargetFill = &targetFill, .ValueText = &text});
 }

@@ -266,3 +266,30 @@ TEST_F(SdlPainterTest, EveryScreenShapeShowsTheWorldAtItsHeightAndTheInterfaceAt
         }
     }
 }
+
+// A progress bar and its target: the bar fills from the left over a dim track; the target is
+// only a line across the same box where the fill has to reach, whatever lies beside it.
+TEST_F(SdlPainterTest, ATargetOverABarIsALineAtItsValueAndTheBarAFillFromTheLeft)
+{
+    Backdrop(255);
+    auto& ui = engine.CreateObject("Ui");
+    auto& bar = ui.CreateChild("Bar").AddComponent<Slider>();
+    bar.SetBounds({400, 500, 1000, 50});
+    bar.SetValue(0.25f);
+    auto& target = ui.CreateChild("Target").AddComponent<Slider>();
+    target.SetBounds({400, 500, 1000, 50});
+    target.SetLook(Slider::Look::Mark);
+    target.SetValue(0.6f);
+    Paint();
+
+    const Pixel gold{255, 199, 51};
+    EXPECT_TRUE(Near(At(500, 525), gold)) << "the fill";
+    EXPECT_TRUE(Near(At(1000, 525), {255, 255, 255})) << "the target's line at 60 %";
+    EXPECT_FALSE(Near(At(1200, 525), gold)) << "past the fill and the target: the track";
+    EXPECT_FALSE(Near(At(1200, 525), {255, 255, 255}));
+
+    target.SetValue(1);
+    Paint();
+    EXPECT_TRUE(Near(At(1397, 525), {255, 255, 255})) << "a target at the end stays inside the bar";
+    EXPECT_TRUE(Near(At(1405, 525), {0, 255, 0})) << "and the backdrop shows past it";
+}

@@ -175,12 +175,34 @@ TEST_F(LeaderboardTest, ThePanelFillsItsRowsOnceWhenTheStandingsComeAndHighlight
     EXPECT_EQ(Text(*views[3], "Place"), "4");
     for (std::size_t i = 0; i < views.size(); ++i)
         EXPECT_EQ(views[i]->Owner().FindChild("Highlight")->IsActiveSelf(), i == 3) << "row " << i;
-    EXPECT_TRUE(own.IsActiveSelf());
-    EXPECT_EQ(Text(*own.GetComponent<PlayerLeaderboardView>(), "NickName"), "Игрок 4 (6)");
+    EXPECT_FALSE(own.IsActiveSelf()) << "the player's row is on the board, highlighted: not again under it";
 
     panel.Close();
     panel.Open();
     Frames(1);
     EXPECT_EQ(panel.PlayerLeaderboardViews(), views) << "later openings show the same rows";
     EXPECT_EQ(rows.Children().size(), 4u);
+}
+
+// A player below the board's last place sees their own row under it.
+TEST_F(LeaderboardTest, APlayerBelowTheBoardSeesTheirOwnRowUnderIt)
+{
+    auto service = std::make_shared<FixedStandings>();
+    Container().RegisterSingle<ILeaderboardService>(service);
+    platform::SceneObject& root = Object("LeaderboardPanel");
+    platform::SceneObject& rows = Object("Rows", &root);
+    platform::SceneObject& own = engine.Instantiate(RowTemplate(), &root);
+    own.SetActive(false);
+    root.AddComponent<LeaderboardPanel>(LeaderboardPanel::Parts{
+        .CurrentPlayerLeaderboardView = own.GetComponent<PlayerLeaderboardView>(), .RowTemplate = RowTemplate(), .Container = &rows});
+    auto standings = std::make_shared<LeaderboardStandings>();
+    for (std::int32_t place = 1; place <= 3; ++place)
+        standings->Top.push_back({.Place = place, .NickName = "Игрок " + std::to_string(place), .Score = 9, .Coins = 1000 - place, .Energy = 3});
+    standings->Own = {.Place = 57, .NickName = "Вы", .Score = 2, .Coins = 40, .Energy = 1, .IsCurrentPlayer = true};
+    service->answer.SetResult(standings);
+    Frames(2);
+
+    ASSERT_TRUE(own.IsActiveSelf());
+    EXPECT_EQ(Text(*own.GetComponent<PlayerLeaderboardView>(), "NickName"), "Вы (2)");
+    EXPECT_EQ(Text(*own.GetComponent<PlayerLeaderboardView>(), "Place"), "57");
 }
