@@ -21,10 +21,9 @@ public:
         // On a keyboard, Space and the Up arrow tap the level as a finger in the middle of the
         // screen would: never a button, and nothing while a panel or a popup covers the level
         // (a jump asked for under the pause panel would go off when play goes on).
-        if (_input.IsOverUi(ScreenMiddle))
-            return;
+        // The hit test walks the interface, so it is only asked when a key was pressed.
         for (const platform::Key key : LevelTapKeys)
-            if (_input.WasPressed(key))
+            if (_input.WasPressed(key) && !_input.IsOverUi(ScreenMiddle))
                 _jumpPerformed.Raise();
     }
 
