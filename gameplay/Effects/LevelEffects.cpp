@@ -146,6 +146,7 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
         if (!renderer)
             continue;
         Particle& particle = _particles[index];
+        _liveEnd = std::max(_liveEnd, index + 1);
         const float angle = 2 * Pi * (static_cast<float>(i) + Random01() * 0.6f) / static_cast<float>(recipe.count);
         const float speed = recipe.speed * (0.6f + 0.4f * Random01());
         particle = Particle{};
@@ -249,7 +250,7 @@ void LevelEffects::OnFrame()
         _wasGrounded = grounded;
     }
     const float dt = static_cast<float>(GetEngine().Time().DeltaTime());
-    for (std::size_t i = 0; i < PoolSize; ++i) {
+    for (std::size_t i = 0; i < _liveEnd; ++i) {
         Particle& particle = _particles[i];
         if (particle.life <= 0)
             continue;
@@ -283,6 +284,9 @@ void LevelEffects::OnFrame()
         colour.a *= std::min(1.0f, left * 2.5f);
         renderer->SetColor(colour);
     }
+    // Most frames nothing is alive: the free slots at the end are not visited again.
+    while (_liveEnd > 0 && _particles[_liveEnd - 1].life <= 0)
+        --_liveEnd;
 }
 
 } // namespace Source::Scripts::Main::Effects

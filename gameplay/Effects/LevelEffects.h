@@ -88,6 +88,8 @@ private:
     std::vector<platform::Handle<platform::SpriteRenderer>> _renderers;
     std::vector<Particle> _particles;
     std::size_t _next = 0;
+    // Past the last slot that may be alive.
+    std::size_t _liveEnd = 0;
     std::uint32_t _random = 0x2545F491u;
     platform::Handle<platform::SceneObject> _view;
     platform::Handle<platform::SceneObject> _player;
