@@ -174,7 +174,9 @@ def level(level_id):
     m = Map(length + 14)
     m.add("Level", "PlayerSpawnPoint", SPAWN_X * PPM, GROUND_TOP - 70, 0, 0, name="spawn", point=True)
     x = SPAWN_X + FIRST_HAZARD
-    ground_start = 0
+    # The ground reaches 10 m behind the map's left edge, under the start sign and the first
+    # view of the widest screen.
+    ground_start = -10
     last_double_jump = None
     boxes = {"coins": ("CoinsBox", [("Id", "string", "C1"), ("CoinsAmount", "int", 5)], 80),
              "lives": ("LivesBox", [("Id", "string", "L1"), ("LivesAmount", "int", 1)], 80),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -48,6 +49,10 @@ constexpr double Tolerance = 0.01;
 constexpr float MinSide = 0.01f;
 // Polygon corners over the whole map, so that splitting polygons stays cheap.
 constexpr std::size_t MaxMapPolygonPoints = 20000;
+// A tile object's "gid" carries Tiled's flips in its top four bits; the rest is the tile's id
+// across the map's tilesets.
+constexpr std::int64_t TileIdMask = 0x0fffffff;
+constexpr std::int64_t MaxGid = 0xffffffff;
 
 // A number as a designer wrote it ("0.5" or "100", not "0.500000" or "100.0").
 std::string Show(double value)
@@ -65,7 +70,7 @@ struct PointD {
 // Reads one map; every rule it enforces throws a MapError naming the file and the object.
 class Reader {
 public:
-    explicit Reader(const std::string& file) : _file(file) {}
+    Reader(const std::string& file, const platform::ResourceStore* store) : _file(file), _store(store) {}
 
     std::shared_ptr<LevelMapDefinition> ReadMap(const Json& root)
     {
@@ -89,6 +94,7 @@ public:
         _map = std::make_shared<LevelMapDefinition>();
         _map->File = _file;
         _map->PixelsPerMetre = static_cast<float>(_pixelsPerMetre);
+        ReadTilesets(root);
         const Json* layers = root.Find("layers");
         if (!layers || !layers->IsArray())
             Fail("has no layers");
@@ -223,6 +229,141 @@ private:
         return found->second->AsString();
     }
 
+    // What Tiled knows of a tile: its class and custom properties, which a tile object placed
+    // from it shows as its own where it has none.
+    struct Tile {
+        std::string type;
+        std::map<std::string, const Json*> properties;
+    };
+    struct Tileset {
+        std::int64_t firstGid = 0;
+        std::optional<std::int64_t> count;
+        std::map<std::int64_t, Tile> tiles;
+    };
+
+    void ReadTilesets(const Json& root)
+    {
+        const Json* list = root.Find("tilesets");
+        if (!list)
+            return;
+        if (!list->IsArray())
+            Fail("has tilesets that are not a list");
+        if (list->Items().size() > LevelMapLoader::MaxTilesets)
+            Fail("has more than " + std::to_string(LevelMapLoader::MaxTilesets) + " tilesets");
+        for (const Json& entry : list->Items()) {
+            RequireObject(entry, "has a tileset that is not an object");
+            const Json* first = entry.Find("firstgid");
+            if (!first || !first->IsInteger() || first->AsInteger() < 1 || first->AsInteger() > TileIdMask)
+                Fail("has a tileset without its first tile id ('firstgid')");
+            Tileset tileset;
+            tileset.firstGid = first->AsInteger();
+            const std::string source = Text(entry, "source", "a tileset");
+            if (source.empty())
+                ReadTiles(entry, "its tileset '" + Text(entry, "name", "a tileset") + "'", tileset);
+            else
+                ReadTiles(TilesetFile(source), "the tileset '" + source + "'", tileset);
+            _tilesets.push_back(std::move(tileset));
+        }
+        std::ranges::sort(_tilesets, {}, &Tileset::firstGid);
+        for (std::size_t i = 1; i < _tilesets.size(); ++i)
+            if (_tilesets[i].firstGid == _tilesets[i - 1].firstGid)
+                Fail("has two tilesets that start at the tile id " + std::to_string(_tilesets[i].firstGid));
+    }
+
+    // A tileset the map keeps in a file of its own, named from the map's folder; each file is read
+    // once a map, and all of them together are no larger than a map may be.
+    const Json& TilesetFile(const std::string& source)
+    {
+        const std::string what = "the tileset '" + source + "'";
+        const std::filesystem::path relative(source);
+        if (relative.is_absolute() || relative.has_root_name())
+            Fail("names " + what + " by an absolute path; keep the tileset in the content folder");
+        const std::filesystem::path normal = (std::filesystem::path(_file).parent_path() / relative).lexically_normal();
+        if (normal.empty() || *normal.begin() == "..")
+            Fail("names " + what + ", which lies outside the content folder");
+        const std::string path = normal.generic_string();
+        if (const auto known = _tilesetFiles.find(path); known != _tilesetFiles.end())
+            return known->second;
+        if (!_store)
+            Fail("names " + what + ", a file of its own, and is read without the content folder it lies in");
+        const auto bytes = _store->FileSize(path);
+        if (!bytes)
+            Fail("names " + what + ", which does not exist ('" + path + "')");
+        _tilesetBytes += *bytes;
+        if (_tilesetBytes > LevelMapLoader::MaxFileBytes)
+            Fail("names tileset files larger than " + std::to_string(LevelMapLoader::MaxFileBytes) + " bytes together");
+        const auto text = _store->ReadText(path);
+        if (!text)
+            Fail("names " + what + ", which cannot be read");
+        if (const auto first = text->find_first_not_of(" \t\r\n\xef\xbb\xbf"); first != std::string::npos && (*text)[first] == '<')
+            Fail("names " + what + ", a Tiled XML tileset (.tsx): save the tileset as JSON (.tsj)");
+        std::string reason;
+        auto json = Json::Parse(*text, &reason, LevelMapLoader::MaxNesting);
+        if (!json)
+            Fail("names " + what + ", which is not valid JSON: " + reason);
+        return _tilesetFiles.emplace(path, std::move(*json)).first->second;
+    }
+
+    void ReadTiles(const Json& json, const std::string& where, Tileset& tileset) const
+    {
+        RequireObject(json, where + " is not a tileset");
+        if (const Json* type = json.Find("type"); type && (!type->IsString() || type->AsString() != "tileset"))
+            Fail(where + " is not a tileset: its 'type' is not \"tileset\"");
+        if (const Json* count = json.Find("tilecount")) {
+            if (!count->IsInteger() || count->AsInteger() < 0)
+                Fail(where + ": its 'tilecount' is not a count");
+            tileset.count = count->AsInteger();
+        }
+        const Json* tiles = json.Find("tiles");
+        if (!tiles)
+            return;
+        if (!tiles->IsArray())
+            Fail(where + ": its tiles are not a list");
+        if (tiles->Items().size() > LevelMapLoader::MaxTiles)
+            Fail(where + " describes more than " + std::to_string(LevelMapLoader::MaxTiles) + " tiles");
+        for (const Json& tile : tiles->Items()) {
+            RequireObject(tile, where + " has a tile that is not an object");
+            const Json* id = tile.Find("id");
+            if (!id || !id->IsInteger() || id->AsInteger() < 0 || id->AsInteger() > TileIdMask)
+                Fail(where + " has a tile without its id");
+            const std::string about = where + " tile " + std::to_string(id->AsInteger());
+            Tile entry;
+            entry.type = TypeOf(tile, about);
+            entry.properties = Properties(tile, about);
+            if (!tileset.tiles.emplace(id->AsInteger(), std::move(entry)).second)
+                Fail(about + " is described twice");
+        }
+    }
+
+    // The tile a tile object was placed from, when Tiled knows more of it than its picture.
+    const Tile* TileOf(const Json& object, const std::string& where) const
+    {
+        const Json* value = object.Find("gid");
+        if (!value)
+            return nullptr;
+        if (!value->IsInteger() || value->AsInteger() < 0 || value->AsInteger() > MaxGid)
+            Fail(where + ": its 'gid' is not a tile id");
+        const std::int64_t gid = value->AsInteger() & TileIdMask;
+        if (gid == 0)
+            return nullptr;
+        const auto after = std::ranges::upper_bound(_tilesets, gid, {}, &Tileset::firstGid);
+        if (after == _tilesets.begin())
+            Fail(where + " is the tile " + std::to_string(gid) + ", which is in none of the map's tilesets");
+        const Tileset& tileset = *std::prev(after);
+        const std::int64_t id = gid - tileset.firstGid;
+        if (tileset.count && id >= *tileset.count)
+            Fail(where + " is the tile " + std::to_string(gid) + ", which is in none of the map's tilesets");
+        const auto found = tileset.tiles.find(id);
+        return found == tileset.tiles.end() ? nullptr : &found->second;
+    }
+
+    // Tiled's "Class" field: "type" as Tiled 1.10 and 1.8 save it, "class" as 1.9 does.
+    std::string TypeOf(const Json& owner, const std::string& where) const
+    {
+        std::string type = Text(owner, "type", where);
+        return type.empty() ? Text(owner, "class", where) : type;
+    }
+
     void ReadLayers(const Json& layers, int depth, PointD offset)
     {
         if (depth > LevelMapLoader::MaxGroupDepth)
@@ -277,11 +418,12 @@ private:
         return {static_cast<float>(width / _pixelsPerMetre), static_cast<float>(height / _pixelsPerMetre)};
     }
 
-    MapObjectKind KindOf(const Json& object, const std::string& layer, const std::string& where) const
+    // An object without a class of its own has its tile's, as Tiled shows it.
+    MapObjectKind KindOf(const Json& object, const Tile* tile, const std::string& layer, const std::string& where) const
     {
-        std::string type = Text(object, "type", where);
-        if (type.empty())
-            type = Text(object, "class", where);
+        std::string type = TypeOf(object, where);
+        if (type.empty() && tile)
+            type = tile->type;
         if (layer == GroundLayerName) {
             if (!type.empty() && type != "Ground")
                 Fail(where + " has the type '" + type + "', but only ground belongs on the Ground layer");
@@ -308,7 +450,8 @@ private:
         object.MapId = id;
         object.Name = Text(json, "name", "object " + std::to_string(id) + " on layer '" + layer + "'");
         const std::string where = Describe(id, object.Name, layer);
-        object.Kind = KindOf(json, layer, where);
+        const Tile* tile = TileOf(json, where);
+        object.Kind = KindOf(json, tile, layer, where);
 
         if (Number(json, "rotation", where) != 0)
             Fail(where + " is rotated; the game's objects stand upright");
@@ -342,7 +485,7 @@ private:
             object.Bounds = {{0, 0}, Size(width, height)};
         }
         CheckShape(object, width, height, where);
-        ReadProperties(json, object, where);
+        ReadProperties(json, tile, object, where);
         _map->Objects.push_back(std::move(object));
     }
 
@@ -528,9 +671,12 @@ private:
         return removal;
     }
 
-    void ReadProperties(const Json& json, MapObject& object, const std::string& where) const
+    void ReadProperties(const Json& json, const Tile* tile, MapObject& object, const std::string& where) const
     {
-        const auto properties = Properties(json, where);
+        // A tile object shows its tile's properties where it has none of the same name.
+        auto properties = Properties(json, where);
+        if (tile)
+            properties.insert(tile->properties.begin(), tile->properties.end());
         std::vector<std::string_view> known;
         const std::array<std::string_view, 4> removal{"Removal", "Delay", "MoveTime", "MinScale"};
         switch (object.Kind) {
@@ -605,6 +751,12 @@ private:
     }
 
     const std::string& _file;
+    const platform::ResourceStore* _store;
+    std::vector<Tileset> _tilesets;
+    // Tileset files by their path in the content folder: a map node keeps its place, and the
+    // tiles' properties point into it.
+    std::map<std::string, Json> _tilesetFiles;
+    std::uintmax_t _tilesetBytes = 0;
     double _halfHeight = 0;
     double _pixelsPerMetre = 100;
     std::size_t _layerCount = 0;
@@ -625,7 +777,7 @@ std::shared_ptr<LevelMapDefinition> LevelMapDefinition::FromContent(const platfo
     return nullptr;
 }
 
-LevelMapLoader::Result LevelMapLoader::Read(std::string_view text, const std::string& file)
+LevelMapLoader::Result LevelMapLoader::Read(std::string_view text, const std::string& file, const platform::ResourceStore* tilesets)
 {
     if (text.size() > MaxFileBytes)
         return {nullptr, "Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes"};
@@ -637,43 +789,46 @@ LevelMapLoader::Result LevelMapLoader::Read(std::string_view text, const std::st
     if (!json)
         return {nullptr, "Level map '" + file + "' is not valid JSON: " + reason};
     try {
-        return {Reader(file).ReadMap(*json), {}};
+        return {Reader(file, tilesets).ReadMap(*json), {}};
     } catch (const MapError& error) {
         return {nullptr, error.what()};
     }
+}
+
+LevelMapLoader::Result LevelMapLoader::ReadFile(const platform::ResourceStore& store, std::string_view path)
+{
+    const std::string file = std::string(path) + std::string(FileExtension);
+    // A map's path comes from a level record; it stays inside the content folder.
+    const std::filesystem::path relative(file);
+    if (relative.is_absolute() || relative.has_root_name()
+        || std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; }))
+        return {nullptr, "Level map '" + file + "' lies outside the content folder"};
+    // Asked of the store, not of the file system: on a phone the maps are in the package.
+    // The size is looked at before reading, so a huge file is never read into memory.
+    const auto bytes = store.FileSize(file);
+    if (!bytes && store.FileSize(std::string(path) + ".tmx"))
+        return {nullptr, "Level map '" + std::string(path) + ".tmx' is a Tiled XML map: save the map as JSON (.tmj)"};
+    if (!bytes)
+        return {nullptr, "Level map '" + file + "' does not exist"};
+    if (*bytes > MaxFileBytes)
+        return {nullptr, "Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes"};
+    const auto text = store.ReadText(file);
+    if (!text)
+        return {nullptr, "Level map '" + file + "' cannot be read"};
+    return Read(*text, file, &store);
 }
 
 std::shared_ptr<const LevelMapDefinition> LevelMapLoader::Load(platform::ResourceStore& store, std::string_view path, std::string* error)
 {
     if (auto loaded = store.Load<LevelMapDefinition>(path))
         return loaded;
-    const std::string file = std::string(path) + std::string(FileExtension);
-    auto refuse = [&](std::string reason) -> std::shared_ptr<const LevelMapDefinition> {
-        platform::Log::Error(reason);
+    Result result = ReadFile(store, path);
+    if (!result.Map) {
+        platform::Log::Error(result.Error);
         if (error)
-            *error = std::move(reason);
+            *error = std::move(result.Error);
         return nullptr;
-    };
-    // A map's path comes from a level record; it stays inside the content folder.
-    const std::filesystem::path relative(file);
-    if (relative.is_absolute() || relative.has_root_name()
-        || std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; }))
-        return refuse("Level map '" + file + "' lies outside the content folder");
-    // Asked of the store, not of the file system: on a phone the maps are in the package.
-    // The size is looked at before reading, so a huge file is never read into memory.
-    const auto bytes = store.FileSize(file);
-    if (!bytes && store.FileSize(std::string(path) + ".tmx"))
-        return refuse("Level map '" + std::string(path) + ".tmx' is a Tiled XML map: save the map as JSON (.tmj)");
-    if (!bytes)
-        return refuse("Level map '" + file + "' does not exist");
-    if (*bytes > MaxFileBytes)
-        return refuse("Level map '" + file + "' is larger than " + std::to_string(MaxFileBytes) + " bytes");
-    const auto text = store.ReadText(file);
-    if (!text)
-        return refuse("Level map '" + file + "' cannot be read");
-    Result result = Read(*text, file);
-    if (!result.Map)
-        return refuse(std::move(result.Error));
+    }
     return Keep(store, std::string(path), std::move(result.Map));
 }
 

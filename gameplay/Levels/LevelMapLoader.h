@@ -29,6 +29,10 @@ public:
     static constexpr std::size_t MaxPolygonPoints = 256;
     static constexpr std::size_t MaxPolygonBoxes = 1024;
     static constexpr std::size_t MaxTextLength = 256;
+    // Tilesets a map names, and the tiles a tileset describes; the tilesets read from files
+    // together are no larger than one map may be.
+    static constexpr std::size_t MaxTilesets = 64;
+    static constexpr std::size_t MaxTiles = 20000;
     // Any coordinate or size, in pixels: 100 km at 100 pixels a metre.
     static constexpr double MaxPixels = 1e7;
     static constexpr double MinPixelsPerMetre = 1;
@@ -39,9 +43,17 @@ public:
         std::string Error;                       // why, when refused
     };
 
-    // Reads a map from its text; file is how messages name it ("Levels/1-1.tmj"). Problems
-    // that do not stop the map (an unknown property, a tile layer) go to the log as warnings.
-    static Result Read(std::string_view text, const std::string& file);
+    // Reads a map from its text; file is its path in the content folder, and how messages name
+    // it ("Levels/1-1.tmj"). The tilesets the map keeps in files of their own (.tsj) are read
+    // from the store, beside the map; without a store only the map's own tilesets are known.
+    // Problems that do not stop the map (an unknown property, a tile layer) go to the log as
+    // warnings.
+    static Result Read(std::string_view text, const std::string& file, const platform::ResourceStore* tilesets = nullptr);
+
+    // Reads the map at the resource path ("Levels/1-1", the file Levels/1-1.tmj) from the store
+    // with its tilesets, as the game and the level tools do: the path stays inside the content
+    // folder, and the file's size is looked at before it is read.
+    static Result ReadFile(const platform::ResourceStore& store, std::string_view path);
 
     // The map at the resource path ("Levels/1-1", the file Levels/1-1.tmj under the content
     // folder): read and checked on first use, then kept in the store, which from then on also

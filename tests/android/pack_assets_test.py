@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-EDITOR_SUFFIXES = (".tiled-project", ".tiled-session", ".tsj")
+EDITOR_SUFFIXES = (".tiled-project", ".tiled-session")
 SHIPPED = ["SDL 2", "SDL_image", "SDL_ttf", "FreeType", "SDL_mixer", "Box2D", "curl", "Mbed TLS",
            "nlohmann/json", "LLVM libc++", "Comfortaa font"]
 

@@ -9,6 +9,7 @@
 
 #include "gameplay/Levels/LevelMapLoader.h"
 #include "platform/Log.h"
+#include "platform/ResourceStore.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ void CheckBox(const MapBox& box, double pixelsPerMetre, float leastSide)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const auto quiet = platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
-    const auto result = LevelMapLoader::Read(std::string_view(reinterpret_cast<const char*>(data), size), "Levels/fuzz.tmj");
+    // The tilesets a map names are the content's own: Levels/Morvane.tsj beside the map.
+    static const platform::ResourceStore content(MORVANE_SOURCE_CONTENT_DIR);
+    const auto result = LevelMapLoader::Read(std::string_view(reinterpret_cast<const char*>(data), size), "Levels/fuzz.tmj", &content);
     if (!result.Map) {
         Check(!result.Error.empty());
         return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "core/AssetsProviding/AssetsProvider.h"
@@ -12,6 +13,7 @@
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/headless/LogCapture.h"
 #include "support/GameContent.h"
+#include "support/TempFolder.h"
 
 using namespace Source::Scripts;
 using Main::Levels::LevelMapLoader;
@@ -49,6 +51,7 @@ TEST(LevelMapLoaderTest, PixelsBecomeMetresWithYUpwardsAboutTheMapsMiddleLine)
     // "class" read where "type" is missing (Tiled 1.9). 50 pixels a metre; the map is 1080 high.
     const std::string text = R"({"type": "map", "orientation": "orthogonal", "height": 27, "tileheight": 40, "width": 10, "tilewidth": 40,
         "properties": [{"name": "PixelsPerMetre", "type": "float", "value": 50}],
+        "tilesets": [{"firstgid": 1, "name": "pictures", "tilecount": 9}],
         "layers": [
           {"name": "Ground", "type": "objectgroup", "objects": [
             {"id": 1, "x": 0, "y": 840, "width": 400, "height": 240},
@@ -85,6 +88,117 @@ TEST(LevelMapLoaderTest, PixelsBecomeMetresWithYUpwardsAboutTheMapsMiddleLine)
     EXPECT_EQ(Near(objects[2].Bounds.Size), (platform::Vector2{1, 1}));
     EXPECT_EQ(Near(objects[3].Position), (platform::Vector2{2, -4.4f})) << "a point is its own position";
     EXPECT_EQ(read.Map->CoinsCount(), 1);
+}
+
+namespace {
+
+// A content folder with a tileset file beside the maps: tile 0 a coin, tile 1 a coins box with
+// its id and amount, tile 2 a lives box (its class saved as Tiled 1.9 does), tile 3 a picture
+// with no class.
+class TilesetFolder {
+public:
+    TilesetFolder()
+    {
+        std::filesystem::create_directories(_folder.Path() / "Levels");
+        Write("Levels/things.tsj", R"({"type": "tileset", "name": "things", "tilecount": 4, "tiles": [
+            {"id": 0, "type": "Coin"},
+            {"id": 1, "type": "CoinsBox", "properties": [{"name": "Id", "type": "string", "value": "T1"},
+              {"name": "CoinsAmount", "type": "int", "value": 7}]},
+            {"id": 2, "class": "LivesBox", "properties": [{"name": "Id", "type": "string", "value": "L9"}]}]})");
+    }
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(_folder.Path() / file) << text; }
+    const platform::ResourceStore& Store() const { return _store; }
+
+private:
+    TempFolder _folder;
+    platform::ResourceStore _store{_folder.Path()};
+};
+
+std::string TileObject(int id, std::int64_t gid, const std::string& own = "")
+{
+    return R"({"id": )" + std::to_string(id) + R"(, "gid": )" + std::to_string(gid) + R"(, "x": )" + std::to_string(200 * id) +
+        R"(, "y": 700, "width": 60, "height": 60)" + own + "}";
+}
+
+} // namespace
+
+// A tile object without a class of its own has its tile's, and its tile's properties where it has
+// none of the same name, as Tiled shows it: from a tileset in the map or in a file beside it,
+// whatever flips the tile has.
+TEST(LevelMapLoaderTest, ATileObjectWithoutAClassTakesItsTilesClassAndProperties)
+{
+    const TilesetFolder folder;
+    const std::string ownTileset = R"({"firstgid": 101, "name": "rocks", "tilecount": 2, "tiles": [{"id": 1, "type": "Obstacle"}]})";
+    const std::string objects = Required + "," + TileObject(4, 1) + "," + TileObject(5, 1 | 0x80000000LL) + "," +
+        TileObject(6, 1, R"(, "type": "MagnetBonus")") + "," +
+        TileObject(7, 2, R"(, "properties": [{"name": "CoinsAmount", "type": "int", "value": 9}])") + "," + TileObject(8, 3) + "," +
+        TileObject(9, 102 | 0x40000000LL);
+    const auto read = LevelMapLoader::Read(
+        MapWith(objects, R"("tilesets": [{"firstgid": 1, "source": "things.tsj"}, )" + ownTileset + "],"), "Levels/t.tmj", &folder.Store());
+    ASSERT_TRUE(read.Map) << read.Error;
+    const auto& placed = read.Map->Objects;
+    ASSERT_EQ(placed.size(), 9u);
+    EXPECT_EQ(placed[3].Kind, MapObjectKind::Coin);
+    EXPECT_EQ(placed[4].Kind, MapObjectKind::Coin) << "flipped";
+    EXPECT_EQ(placed[5].Kind, MapObjectKind::MagnetBonus) << "its own class wins";
+    EXPECT_EQ(placed[6].Kind, MapObjectKind::CoinsBox);
+    EXPECT_EQ(placed[6].Id, "T1") << "the tile's property";
+    EXPECT_EQ(placed[6].Amount, 9) << "its own property wins";
+    EXPECT_EQ(placed[7].Kind, MapObjectKind::LivesBox);
+    EXPECT_EQ(placed[7].Id, "L9");
+    EXPECT_EQ(placed[8].Kind, MapObjectKind::Obstacle) << "the map's own tileset";
+}
+
+TEST(LevelMapLoaderTest, TilesetsThatCannotBeReadAreRefusedByName)
+{
+    const TilesetFolder folder;
+    folder.Write("Levels/xml.tsx", R"(<?xml version="1.0" encoding="UTF-8"?><tileset version="1.8" name="x"/>)");
+    folder.Write("Levels/broken.tsj", R"({"type": "tileset", "tiles": [)");
+    folder.Write("Levels/twice.tsj", R"({"type": "tileset", "tiles": [{"id": 0, "type": "Coin"}, {"id": 0, "type": "Obstacle"}]})");
+    folder.Write("outside.tsj", R"({"type": "tileset"})");
+    const auto with = [](const std::string& tilesets, const std::string& object = TileObject(4, 1)) {
+        return MapWith(Required + "," + object, R"("tilesets": )" + tilesets + ",");
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+        bool withStore = true;
+    };
+    const Case cases[] = {
+        {"no tileset holds the tile", with("[]"), "Level map 'Levels/t.tmj' object 4 on layer 'Level' is the tile 1, which is in none of the map's tilesets"},
+        {"past the tileset's last tile", with(R"([{"firstgid": 1, "source": "things.tsj"}])", TileObject(4, 5)),
+            "Level map 'Levels/t.tmj' object 4 on layer 'Level' is the tile 5, which is in none of the map's tilesets"},
+        {"a missing file", with(R"([{"firstgid": 1, "source": "gone.tsj"}])"),
+            "Level map 'Levels/t.tmj' names the tileset 'gone.tsj', which does not exist ('Levels/gone.tsj')"},
+        {"outside the content folder", with(R"([{"firstgid": 1, "source": "../../outside.tsj"}])"),
+            "Level map 'Levels/t.tmj' names the tileset '../../outside.tsj', which lies outside the content folder"},
+        {"an absolute path", with(R"([{"firstgid": 1, "source": "/etc/passwd"}])"),
+            "Level map 'Levels/t.tmj' names the tileset '/etc/passwd' by an absolute path; keep the tileset in the content folder"},
+        {"Tiled's XML form", with(R"([{"firstgid": 1, "source": "xml.tsx"}])"),
+            "Level map 'Levels/t.tmj' names the tileset 'xml.tsx', a Tiled XML tileset (.tsx): save the tileset as JSON (.tsj)"},
+        {"not JSON", with(R"([{"firstgid": 1, "source": "broken.tsj"}])"), "Level map 'Levels/t.tmj' names the tileset 'broken.tsj', which is not valid JSON: "},
+        {"a tile described twice", with(R"([{"firstgid": 1, "source": "twice.tsj"}])"),
+            "Level map 'Levels/t.tmj' the tileset 'twice.tsj' tile 0 is described twice"},
+        {"two tilesets at one id", with(R"([{"firstgid": 1, "source": "things.tsj"}, {"firstgid": 1, "name": "b"}])"),
+            "Level map 'Levels/t.tmj' has two tilesets that start at the tile id 1"},
+        {"no first id", with(R"([{"source": "things.tsj"}])"), "Level map 'Levels/t.tmj' has a tileset without its first tile id ('firstgid')"},
+        {"a tile id that is none", with(R"([{"firstgid": 1, "source": "things.tsj"}])", TileObject(4, -1)),
+            "Level map 'Levels/t.tmj' object 4 on layer 'Level': its 'gid' is not a tile id"},
+        {"no content folder to read it from", with(R"([{"firstgid": 1, "source": "things.tsj"}])"),
+            "Level map 'Levels/t.tmj' names the tileset 'things.tsj', a file of its own, and is read without the content folder it lies in", false},
+        {"too many tilesets", with("[" + [] {
+            std::string many;
+            for (std::size_t i = 1; i <= LevelMapLoader::MaxTilesets + 1; ++i)
+                many += (i > 1 ? "," : "") + std::string(R"({"firstgid": )") + std::to_string(i) + "}";
+            return many;
+        }() + "]"), "Level map 'Levels/t.tmj' has more than 64 tilesets"},
+    };
+    for (const Case& c : cases) {
+        const auto read = LevelMapLoader::Read(c.text, "Levels/t.tmj", c.withStore ? &folder.Store() : nullptr);
+        EXPECT_FALSE(read.Map) << c.what;
+        EXPECT_TRUE(read.Error.starts_with(c.message)) << c.what << ": " << read.Error;
+    }
 }
 
 TEST(LevelMapLoaderTest, BrokenMapsAreRefusedWithTheFileAndTheObjectNamed)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/Levels/LevelMapLoader.h"
 #include "support/GameContent.h"
 #include "support/TempFolder.h"
 #include "tools/levels/LevelsCheck.h"
@@ -48,6 +49,16 @@ public:
     MapMaker& Coin(float x, float above, const std::string& name = "coin")
     {
         Add("PickUps", "Coin", name, x * 100 - 30, 840 - above * 100 - 30, 60, 60, {{"ellipse", true}});
+        return *this;
+    }
+    // The finish trigger's near edge at x, as wide as given.
+    MapMaker& Finish(float x, float width)
+    {
+        for (auto& object : _layers["Level"])
+            if (object["type"] == "EndLevelTrigger") {
+                object["x"] = x * 100;
+                object["width"] = width * 100;
+            }
         return *this;
     }
     MapMaker& DoubleJump(float x)
@@ -104,6 +115,17 @@ public:
     ContentCopy() { std::filesystem::copy(GameContentDir(), _folder.Path(), std::filesystem::copy_options::recursive); }
     const std::filesystem::path& Path() const { return _folder.Path(); }
     void Write(const std::string& file, const std::string& text) const { std::ofstream(_folder.Path() / file) << text; }
+    // The first stage's record with one member set to the JSON given, or taken out without one.
+    void ChangeFirstStage(const char* member, const char* value) const
+    {
+        const std::filesystem::path file = _folder.Path() / "Configs" / "Stages" / "01-city.json";
+        nlohmann::json stage = nlohmann::json::parse(std::ifstream(file));
+        if (value)
+            stage[member] = nlohmann::json::parse(value);
+        else
+            stage.erase(member);
+        std::ofstream(file) << stage.dump(1);
+    }
 
 private:
     TempFolder _folder;
@@ -121,6 +143,9 @@ struct LevelCase {
     const char* name;
     MapMaker map;
     const char* refusal; // empty: the level passes
+    // A member of the first stage's record set to a JSON value, or taken out without one.
+    const char* stageMember = nullptr;
+    const char* stageValue = nullptr;
 };
 
 class LevelsCheckMutationTest : public ::testing::TestWithParam<LevelCase> {};
@@ -134,6 +159,8 @@ TEST_P(LevelsCheckMutationTest, AFaultIsRefusedByFileObjectAndMetresAndAFairVari
 {
     ContentCopy content;
     content.Write("Levels/1-1.tmj", GetParam().map.Text());
+    if (GetParam().stageMember)
+        content.ChangeFirstStage(GetParam().stageMember, GetParam().stageValue);
     const auto report = LevelsCheck::Run(content.Path(), std::vector<std::string>{"1-1"});
     ASSERT_EQ(report.Levels.size(), 1u);
     const auto& level = report.Levels.front();
@@ -162,7 +189,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, LevelsCheckMutationTest,
         LevelCase{"CoinOutOfReach", MapMaker().Rock(16, 1.0f).Coin(20, 6, "high coin"), " at x = 20.0 m, y = 3.0 m lies on no winning run"},
         LevelCase{"WindowUnder150ms", MapMaker().Rock(16, 1.0f).Rock(18.5f, 1.0f), "the tap at x = 17.4 m (15.4 m into the run) has a window of 83 ms, under 150 ms"},
         LevelCase{"NoWayPast", MapMaker().Gap(16, 6.0f),
-            "no sequence of taps wins the level: the furthest any run gets is at x = 21.6 m (19.6 m into the run), stopped by obstacle 4 'pit'"}),
+            "no sequence of taps wins the level: the furthest any run gets is at x = 21.6 m (19.6 m into the run), stopped by obstacle 4 'pit'"},
+        LevelCase{"FirstTapTooSoon", MapMaker().Rock(6.5f, 1.0f), "the first tap at x = 4.5 m (2.5 m into the run) is due 1.1 s after the run starts, under 2 s"},
+        // The backdrop is laid out around the view, the markers at the spawn point and the
+        // finish: a finish moved 5 m keeps the view covered up to 3 s after it.
+        LevelCase{"FinishMoved5m", MapMaker().Rock(16, 1.0f).Finish(45, 1), ""},
+        LevelCase{"BareSky", MapMaker().Rock(16, 1.0f),
+            "the backdrop of stage-1 leaves the view bare: the widest screen's view from x = -5.6 m to x = 19.6 m shows bare sky from x = -5.6 m",
+            "BackgroundSpritesLoop", "[]"},
+        LevelCase{"NoStartSign", MapMaker().Rock(16, 1.0f),
+            "the first view shows no start sign: stage-1 has no start image (StartBackgroundSprite)", "StartBackgroundSprite"},
+        LevelCase{"FinishMarkerAwayFromTheTrigger", MapMaker().Rock(16, 1.0f).Finish(40, 12),
+            "the finish's marker is drawn at x = 46.0 m, 6.0 m past where the run meets end trigger 2 'finish' at x = 40.0 m"},
+        LevelCase{"NoFinishMarker", MapMaker().Rock(16, 1.0f),
+            "the finish (end trigger 2 'finish' at x = 40.0 m) has no marker drawn: stage-1 has no end image (EndBackgroundSprite)",
+            "EndBackgroundSprite"}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 // The search runs on a model of the character's motion; the game itself, played with the taps
@@ -193,6 +234,27 @@ TEST(LevelsCheckTest, TheSearchsRunnerFollowsTheGamesCharacterFrameByFrame)
     }
     EXPECT_LT(worst, 0.02f) << "frame " << at << ": the game at (" << game[at].x << ", " << game[at].y << "), the model at (" << model[at].x
                             << ", " << model[at].y << ")";
+}
+
+// What no content can do any more, since the backdrop follows the view and the markers the spawn
+// point and the finish, the game could again: a play whose first view leaves the start sign out
+// on a narrow screen, or that shows bare sky after the finish, refuses the level with the place.
+TEST(LevelsCheckTest, APlayThatShowsTheStartSignOutOfViewOrBareSkyIsRefused)
+{
+    const std::string text = MapMaker().Text();
+    const auto read = Source::Scripts::Main::Levels::LevelMapLoader::Read(text, "Levels/1-1.tmj");
+    ASSERT_TRUE(read.Map) << read.Error;
+    LevelsCheck::Level level;
+    level.Stage = "stage-1";
+    level.File = "Levels/1-1.tmj";
+    level.Play.StartSignInView = false;
+    level.Play.StartSignPlace = "its middle stands at x = -0.3 m, the narrowest screen's view from x = -0.2 m to x = 14.2 m";
+    level.Play.BackdropGap = "the widest screen's view from x = 34.4 m to x = 59.6 m shows bare sky from x = 50.0 m (the character at x = 42.0 m)";
+    level.Play.FinishMarkerX = 40.5f;
+    LevelsCheck::JudgeLooks(level, *read.Map);
+    EXPECT_EQ(level.Problems,
+        (std::vector<std::string>{"Level map 'Levels/1-1.tmj': the backdrop of stage-1 leaves the view bare: " + *level.Play.BackdropGap,
+            "Level map 'Levels/1-1.tmj': the first view does not show the start sign on every screen: " + level.Play.StartSignPlace}));
 }
 
 // A map saved in Tiled's XML form is refused with what to do about it.

@@ -106,14 +106,21 @@ LevelPlayResult LevelPlay::Play(std::shared_ptr<platform::ResourceStore> content
         if (!camera || !backdrop || result.BackdropGap)
             return;
         const float x = camera->Position().x;
-        if (const auto bare = FirstBare(*backdrop, x - ViewWidth / 2, x + ViewWidth / 2))
-            result.BackdropGap = "the view from " + At(x - ViewWidth / 2) + " to " + At(x + ViewWidth / 2) + " shows bare sky from " + At(*bare)
+        if (const auto bare = FirstBare(*backdrop, x - WidestViewWidth / 2, x + WidestViewWidth / 2))
+            result.BackdropGap = "the widest screen's view from " + At(x - WidestViewWidth / 2) + " to " + At(x + WidestViewWidth / 2) +
+                " shows bare sky from " + At(*bare)
                 + " (the character at " + At(character.Position().x) + ")";
     };
-    // The first view, before the run starts: the start sign, when the stage has one, stands in it.
+    // The first view, before the run starts: the start sign, when the stage has one, stands in it
+    // on the narrowest screen, at least its half.
     if (camera && backdrop)
-        if (const platform::SpriteRenderer* sign = backdrop->StartSign().Get(); sign && sign->GetSprite())
-            result.StartSignInView = std::fabs(sign->Owner().Position().x - camera->Position().x) < ViewWidth / 2;
+        if (const platform::SpriteRenderer* sign = backdrop->StartSign().Get(); sign && sign->GetSprite()) {
+            const float x = sign->Owner().Position().x;
+            const float view = camera->Position().x;
+            result.StartSignInView = std::fabs(x - view) <= NarrowestViewWidth / 2;
+            result.StartSignPlace = "its middle stands at " + At(x) + ", the narrowest screen's view from " + At(view - NarrowestViewWidth / 2) +
+                " to " + At(view + NarrowestViewWidth / 2);
+        }
     checkBackdrop();
 
     std::size_t next = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ResourceStore.h"
+#include "platform/Screen.h"
 #include "platform/Vector.h"
 
 namespace Morvane::Levels {
@@ -25,8 +26,10 @@ struct LevelPlayResult {
     // Where the camera's view first showed sky that no backdrop image covers, up to the end's
     // time after the finish; nothing when the backdrop always covered it.
     std::optional<std::string> BackdropGap;
-    // Whether the first view shows the start sign, when the stage has one.
+    // Whether the first view shows the start sign on every screen, when the stage has one, and
+    // where the two are.
     std::optional<bool> StartSignInView;
+    std::string StartSignPlace;
     // Where the finish's marker is drawn, when the level draws one.
     std::optional<float> FinishMarkerX;
 };
@@ -37,8 +40,10 @@ public:
     // How long the backdrop must cover the view after the finish: the end-of-level screen comes
     // two seconds after it, and the view is seen until then and a little beyond.
     static constexpr double AfterFinishSeconds = 3;
-    // The camera's view, 1920 by 1080 pixels at 100 pixels a metre.
-    static constexpr float ViewWidth = 19.2f;
+    // The camera's view across: the backdrop must cover the widest screen's (21:9), and the start
+    // sign show on the narrowest's (4:3), whose view keeps the height and shows less across.
+    static constexpr float WidestViewWidth = platform::Screen::WidestViewWidth;
+    static constexpr float NarrowestViewWidth = platform::Screen::NarrowestViewWidth;
 
     // Plays the level of the content folder's store; the save file goes to the data folder.
     static LevelPlayResult Play(std::shared_ptr<platform::ResourceStore> content, const std::filesystem::path& dataFolder,

@@ -153,24 +153,33 @@ void Judge(LevelsCheck::Level& level, const RunnerModel::Course& course)
                 " lies on no winning run: no player can take it");
 }
 
-void JudgeLooks(LevelsCheck::Level& level, const RunnerModel::Course& course)
+} // namespace
+
+void LevelsCheck::JudgeLooks(Level& level, const Main::Levels::LevelMapDefinition& map)
 {
     const auto report = [&](const std::string& what) { level.Problems.push_back("Level map '" + level.File + "': " + what); };
     const LevelPlayResult& play = level.Play;
     if (play.BackdropGap)
-        report("the backdrop leaves the view bare: " + *play.BackdropGap);
-    if (play.StartSignInView && !*play.StartSignInView)
-        report("the first view does not show the start sign: move the spawn point");
-    const float finish = (course.finish.left + course.finish.right) / 2;
-    constexpr float MarkerDistance = 0.5f;
+        report("the backdrop of " + level.Stage + " leaves the view bare: " + *play.BackdropGap);
+    if (!play.StartSignInView)
+        report("the first view shows no start sign: " + level.Stage + " has no start image (StartBackgroundSprite)");
+    else if (!*play.StartSignInView)
+        report("the first view does not show the start sign on every screen: " + play.StartSignPlace);
+    const auto trigger = std::ranges::find(map.Objects, Main::Levels::MapObjectKind::EndLevelTrigger, &Main::Levels::MapObject::Kind);
+    if (trigger == map.Objects.end())
+        return;
+    // The run ends where the character meets the trigger: its near edge.
+    const float finish = trigger->Position.x + trigger->Bounds.Center.x - trigger->Bounds.Size.x / 2;
+    std::string name = "end trigger " + std::to_string(trigger->MapId);
+    if (!trigger->Name.empty())
+        name += " '" + trigger->Name + "'";
     if (!play.FinishMarkerX)
-        report("the finish at x = " + Metres(finish) + " has no marker drawn");
-    else if (std::fabs(*play.FinishMarkerX - finish) > MarkerDistance)
+        report("the finish (" + name + " at x = " + Metres(finish) + ") has no marker drawn: " + level.Stage +
+            " has no end image (EndBackgroundSprite)");
+    else if (std::fabs(*play.FinishMarkerX - finish) > FinishMarkerDistance)
         report("the finish's marker is drawn at x = " + Metres(*play.FinishMarkerX) + ", " + Metres(std::fabs(*play.FinishMarkerX - finish)) +
-            " from its trigger at x = " + Metres(finish));
+            (*play.FinishMarkerX > finish ? " past" : " before") + " where the run meets " + name + " at x = " + Metres(finish));
 }
-
-} // namespace
 
 std::optional<int> LevelsCheck::Level::NarrowestMs() const
 {
@@ -181,7 +190,8 @@ std::optional<int> LevelsCheck::Level::NarrowestMs() const
     return narrowest;
 }
 
-LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only)
+LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only, int shareIndex,
+    int shareCount)
 {
     Report report;
     std::shared_ptr<Configs::PlayerData> tuning;
@@ -192,16 +202,19 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
             report.Catalogue.push_back("Level map '" + xml + ".tmx' is a Tiled XML map: save the map as JSON (.tmj)");
         tuning = store->Load<Configs::PlayerData>("Configs/PlayerData");
         Main::Levels::LevelsExtensions::UseContent(store);
+        int place = 0;
         for (const auto& stage : Main::Levels::LevelsExtensions::Stages())
             for (std::size_t i = 0; i < stage->LevelData->size(); ++i) {
                 const auto& level = stage->LevelData->at(i);
                 Level entry;
                 entry.Stage = stage->Id.value_or("?");
                 entry.Id = level->Id.value_or("?");
+                entry.Map = level->Map;
                 entry.File = level->Map + std::string(Main::Levels::LevelMapLoader::FileExtension);
                 entry.FirstOfStage = i == 0;
                 entry.LastOfStage = i + 1 == stage->LevelData->size();
-                if (!only || std::ranges::find(*only, entry.Id) != only->end())
+                const bool shared = place++ % std::max(shareCount, 1) == shareIndex;
+                if (shared && (!only || std::ranges::find(*only, entry.Id) != only->end()))
                     report.Levels.push_back(std::move(entry));
             }
         Main::Levels::LevelsExtensions::UseContent(nullptr);
@@ -214,17 +227,7 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
     std::vector<std::shared_ptr<const Main::Levels::LevelMapDefinition>> maps(report.Levels.size());
     for (std::size_t i = 0; i < report.Levels.size(); ++i) {
         Level& level = report.Levels[i];
-        const auto text = store.ReadText(level.File);
-        const std::string xml = level.File.substr(0, level.File.size() - Main::Levels::LevelMapLoader::FileExtension.size()) + ".tmx";
-        if (!text && store.FileSize(xml)) {
-            level.Problems.push_back("Level map '" + xml + "' is a Tiled XML map: save the map as JSON (.tmj)");
-            continue;
-        }
-        if (!text) {
-            level.Problems.push_back("Level map '" + level.File + "' cannot be read");
-            continue;
-        }
-        auto read = Main::Levels::LevelMapLoader::Read(*text, level.File);
+        auto read = Main::Levels::LevelMapLoader::ReadFile(store, level.Map);
         if (!read.Map) {
             level.Problems.push_back(read.Error);
             continue;
@@ -276,7 +279,7 @@ LevelsCheck::Report LevelsCheck::Run(const std::filesystem::path& content, const
         level.Played = true;
         if (!level.Play.Won)
             level.Problems.push_back("Level map '" + level.File + "': the taps the search found do not win on the game: " + level.Play.Why);
-        JudgeLooks(level, RunnerModel::Course::From(*maps[i]));
+        JudgeLooks(level, *maps[i]);
     }
     return report;
 }

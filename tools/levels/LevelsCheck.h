@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/Levels/LevelMapDefinition.h"
 #include "tools/levels/LevelPlay.h"
 #include "tools/levels/TapSearch.h"
 
@@ -20,11 +21,14 @@ public:
     static constexpr int NarrowestWindowMs = 150;
     static constexpr int ReactionAfterLandingMs = 250;
     static constexpr double FirstTapSeconds = 2;
+    // How far the finish's marker may stand from where the run meets the finish.
+    static constexpr float FinishMarkerDistance = 1.0f;
 
     struct Level {
         std::string Stage;
         std::string Id;
-        std::string File;
+        std::string Map;  // the map's resource path ("Levels/1-1")
+        std::string File; // its file, as messages name it ("Levels/1-1.tmj")
         bool FirstOfStage = false;
         bool LastOfStage = false;
         std::vector<std::string> Problems; // every refusal, each naming the file, object and place
@@ -45,12 +49,19 @@ public:
         std::vector<Level> Levels;
     };
 
-    // Every level, or only those named (the catalogue is checked whole either way).
-    static Report Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only = std::nullopt);
+    // Every level, or only those named (the catalogue is checked whole either way); of those, a
+    // share for checks that run side by side: the levels whose place in the game's order,
+    // counted from 0, leaves shareIndex when divided by shareCount.
+    static Report Run(const std::filesystem::path& content, const std::optional<std::vector<std::string>>& only = std::nullopt,
+        int shareIndex = 0, int shareCount = 1);
 
     // The table, a line a level with its taps below, then the problems; true when the catalogue
     // and every level passed.
     static bool Print(const Report& report, std::ostream& out);
+
+    // What the play showed of the level's looks, against its map: the backdrop over the whole
+    // view, the start sign in the first view, the finish's marker where the run ends.
+    static void JudgeLooks(Level& level, const Source::Scripts::Main::Levels::LevelMapDefinition& map);
 
     static int Milliseconds(int frames) { return static_cast<int>(frames * 1000.0 / 60.0 + 0.5); }
 };

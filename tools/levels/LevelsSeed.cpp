@@ -72,8 +72,7 @@ LevelsSeed::Made LevelsSeed::Make(const std::filesystem::path& content, const st
         for (const auto& level : *stage->LevelData) {
             nlohmann::json boxes = nlohmann::json::array();
             const std::string file = level->Map + std::string(Main::Levels::LevelMapLoader::FileExtension);
-            const auto text = store->ReadText(file);
-            const auto read = text ? Main::Levels::LevelMapLoader::Read(*text, file) : Main::Levels::LevelMapLoader::Result{};
+            const auto read = Main::Levels::LevelMapLoader::ReadFile(*store, level->Map);
             if (!read.Map)
                 made.Problems.push_back("Level map '" + file + "' cannot be read for its coin boxes");
             else

@@ -6,9 +6,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/Levels/LevelMapLoader.h"
+#include "platform/ResourceStore.h"
 #include "tools/levels/MapConventions.h"
 
 #include "tools/levels/LevelsCheck.h"
@@ -17,9 +19,10 @@
 
 namespace {
 
-int Check(const std::filesystem::path& content, const std::filesystem::path& seed, const std::filesystem::path& stages)
+// share: the K-th of N shares of the levels, from 0.
+int Check(const std::filesystem::path& content, const std::filesystem::path& seed, const std::filesystem::path& stages, std::pair<int, int> share)
 {
-    auto report = Morvane::Levels::LevelsCheck::Run(content);
+    auto report = Morvane::Levels::LevelsCheck::Run(content, std::nullopt, share.first, share.second);
     // Every kind of hazard is drawn as its collider is.
     for (const auto& problem : Morvane::Levels::ObstacleShapes::Problems(content))
         report.Catalogue.push_back("hazard: " + problem);
@@ -72,7 +75,9 @@ int Read(const std::vector<std::filesystem::path>& files)
         std::ostringstream text;
         text << file.rdbuf();
         const std::string name = path.filename().string();
-        const auto read = Source::Scripts::Main::Levels::LevelMapLoader::Read(text.str(), name);
+        // The map's folder stands for the content folder: the tilesets it names lie beside it.
+        const platform::ResourceStore folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+        const auto read = Source::Scripts::Main::Levels::LevelMapLoader::Read(text.str(), name, &folder);
         if (!file || !read.Map) {
             std::cout << name << ": " << (read.Map ? "cannot be read" : read.Error) << "\n";
             passed = false;
@@ -113,6 +118,17 @@ int main(int argc, char** argv)
     auto* seedOption = check->add_option("--seed", seed, "a back-end seed that must agree with the content");
     check->add_option("--stages", stages, "the back end's stage facts the seed was made with")->needs(seedOption);
     seedOption->needs("--stages");
+    // "2/4": the second of four shares of the levels, so that checks can run side by side.
+    std::string shareText;
+    check->add_option("--share", shareText, "check only the K-th of N shares of the levels (K/N, from 1/N to N/N)")
+        ->check([](const std::string& text) -> std::string {
+            int k = 0;
+            int n = 0;
+            char slash = 0;
+            std::istringstream in(text);
+            return (in >> k >> slash >> n) && in.eof() && slash == '/' && n >= 1 && n <= 64 && k >= 1 && k <= n ? std::string()
+                                                                                                               : "a share is K/N, 1 <= K <= N <= 64";
+        });
     std::vector<std::filesystem::path> maps;
     CLI::App* read = app.add_subcommand("read", "read level map files with the game's loader and check them");
     read->add_option("maps", maps, "the .tmj files")->required();
@@ -139,5 +155,11 @@ int main(int argc, char** argv)
     }
     if (*read)
         return Read(maps);
-    return *check ? Check(content, seed, stages) : Seed(content, stages, output);
+    std::pair<int, int> share{0, 1};
+    if (!shareText.empty()) {
+        char slash = 0;
+        std::istringstream(shareText) >> share.first >> slash >> share.second;
+        --share.first;
+    }
+    return *check ? Check(content, seed, stages, share) : Seed(content, stages, output);
 }
