@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
-
-#include <thread>
-
 #include <csignal>
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,26 +83,55 @@ HostRun RunHost(const std::vector<std::string>& arguments, bool display = true, 
 // would. Its payload is {"sub":"player-1"}.
 const std::string PlayerToken = "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0.eyJzdWIiOiJwbGF5ZXItMSJ9.c2ln";
 
+// A back end on 127.0.0.1 that takes connections and never answers: a game loading from it
+// stays on its loading screen for as long as a test looks, however slowly its frames come.
+class SilentBackEnd {
+public:
+    SilentBackEnd()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (_socket < 0 || bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(_socket, 16) != 0
+            || getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no silent back end on 127.0.0.1");
+        _url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    SilentBackEnd(const SilentBackEnd&) = delete;
+    SilentBackEnd& operator=(const SilentBackEnd&) = delete;
+    ~SilentBackEnd() { close(_socket); }
+    const std::string& Url() const { return _url; }
+
+private:
+    int _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::string _url;
+};
+
 // The game run offline with a player and a data folder of its own: it shows its start-up.
-std::vector<std::string> OfflineGame(std::vector<std::string> arguments)
+std::vector<std::string> OfflineGame(std::vector<std::string> arguments, const std::string& backEnd = "http://127.0.0.1:9")
 {
     // Removed when the tests end.
     static const struct DataFolder {
         std::filesystem::path path = std::filesystem::temp_directory_path() / ("morvane-host-data-" + std::to_string(getpid()));
         ~DataFolder() { std::filesystem::remove_all(path); }
     } data;
-    const std::vector<std::string> game{"--api-url", "http://127.0.0.1:9", "--token", PlayerToken, "--data-dir", data.path.string()};
+    const std::vector<std::string> game{"--api-url", backEnd, "--token", PlayerToken, "--data-dir", data.path.string()};
     arguments.insert(arguments.end(), game.begin(), game.end());
     return arguments;
 }
 
 std::shared_ptr<platform::Texture> Screenshot(const std::string& window)
 {
-    const auto file = std::filesystem::temp_directory_path() / ("morvane-start-" + window + ".png");
+    const auto file = std::filesystem::temp_directory_path() / ("morvane-start-" + window + "-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(file);
-    EXPECT_EQ(RunHost(OfflineGame({"--frames", "30", "--screenshot", file.string(), "--window", window})).exitCode, 0);
+    // Against a back end that does not answer, so that no retry panel can come over the
+    // loading screen before the 30th frame, however loaded the machine.
+    const SilentBackEnd backEnd;
+    EXPECT_EQ(RunHost(OfflineGame({"--frames", "30", "--screenshot", file.string(), "--window", window}, backEnd.Url())).exitCode, 0);
     std::ifstream stream(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
     return platform::DecodeImage(bytes);
 }
 
