@@ -73,7 +73,8 @@ void BackgroundScrollService::Run()
     const platform::SceneObject* view = _parameters.ViewTransform.Get();
     if (!view || _segments.empty())
         return;
-    const float viewX = view->Position().x;
+    const platform::Vector3 viewAt = view->Position();
+    const float viewX = viewAt.x;
     for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer) {
         // A layer that moves with a share s of the view's speed has scrolled by viewX * s past
         // its picture; the first segment is the one that covers the view's left edge.
@@ -86,7 +87,7 @@ void BackgroundScrollService::Run()
             const float left = viewX - scrolled + (first + static_cast<float>(i)) * ImageWidth;
             const std::shared_ptr<platform::Sprite>& sprite = segment->GetSprite();
             const float height = sprite ? sprite->WorldSize().y : 0;
-            segment->Owner().SetPosition({left + ImageWidth / 2, view->Position().y - ViewHalfHeight + height / 2, 0});
+            segment->Owner().SetPosition({left + ImageWidth / 2, viewAt.y - ViewHalfHeight + height / 2, 0});
         }
     }
 }
