@@ -15,6 +15,7 @@
 #include "platform/Texture.h"
 #include "platform/box2d/Box2dPhysicsWorld.h"
 #include "platform/desktop/DesktopHostBridge.h"
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -143,6 +144,7 @@ int Run(const HostOptions& options)
 
 int main(int argc, char** argv)
 {
+    platform::desktop::KeepLargeBlocksMapped();
     try {
         const HostOptions options = morvane::host::ParseHostOptions(argc, argv, MORVANE_CONTENT_DIR, MORVANE_DEFAULT_FONT);
         if (options.help || options.version) {
