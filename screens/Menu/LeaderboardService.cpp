@@ -14,19 +14,19 @@ PlayerLeaderboardData Row(const Remote::Data::LeaderboardEntryResponse& entry, b
         .Coins = entry.Coins, .Energy = entry.Lives, .IsCurrentPlayer = own};
 }
 
-// What the run knows of the player, without a place.
-PlayerLeaderboardData OwnRowFromProgress()
+// The player's own numbers are the run's wherever the run has the player's progress: the back
+// end may not have taken the last level's save yet, and its row would then disagree with the
+// balance shown beside the board.
+void TakeTheRunsNumbers(PlayerLeaderboardData& own)
 {
-    PlayerLeaderboardData own{.Place = 0, .NickName = LeaderboardService::OwnNickName, .IsCurrentPlayer = true};
     auto& services = Infrastructure::Services::Container();
     if (!services.IsRegistered<Services::IRuntimeCacheService>())
-        return own;
+        return;
     if (const auto& progress = services.Single<Services::IRuntimeCacheService>()->PlayerProgress()) {
         own.Coins = progress->Balance.value_or(0);
         own.Energy = progress->Lives.value_or(0);
         own.Score = progress->LevelsProgressData ? static_cast<std::int32_t>(progress->LevelsProgressData->size()) : 0;
     }
-    return own;
 }
 
 } // namespace
@@ -45,14 +45,17 @@ platform::Task<std::shared_ptr<LeaderboardStandings>> LeaderboardService::LoadSt
         }
     }
     if (!answer || !answer->You) {
-        standings->Own = OwnRowFromProgress();
+        // Without a place.
+        standings->Own = {.Place = 0, .NickName = OwnNickName, .IsCurrentPlayer = true};
+        TakeTheRunsNumbers(standings->Own);
         co_return standings;
     }
     standings->Own = Row(*answer->You, true);
+    TakeTheRunsNumbers(standings->Own);
     if (answer->Top)
         for (const auto& entry : *answer->Top)
             if (entry)
-                standings->Top.push_back(Row(*entry, entry->Place == answer->You->Place));
+                standings->Top.push_back(entry->Place == answer->You->Place ? standings->Own : Row(*entry, false));
     co_return standings;
 }
 

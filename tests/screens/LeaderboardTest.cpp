@@ -51,8 +51,8 @@ class LeaderboardTest : public Morvane::Tests::ScreenLayouts {
 } // namespace
 
 // The back end's standings become the board's rows, the player's own highlighted wherever it
-// stands; a back end with no leaderboard (or none reached) leaves the player's own row alone,
-// made of the run's progress and without a place.
+// stands and showing the run's numbers (the back end may lag a save behind); a back end with no
+// leaderboard (or none reached) leaves the player's own row alone, without a place.
 TEST_F(LeaderboardTest, TheBackEndsStandingsFillTheBoardAndWithoutThemThePlayersOwnRowStandsAlone)
 {
     using Source::Scripts::Remote::Data::LeaderboardEntryResponse;
@@ -82,9 +82,9 @@ TEST_F(LeaderboardTest, TheBackEndsStandingsFillTheBoardAndWithoutThemThePlayers
         PlayerLeaderboardData own;
     } cases[] = {
         {"the player among the top", answer(entry(2, "Борис", 700)), {"Аня", "Вы", "Вера"}, {false, true, false},
-            {.Place = 2, .NickName = "Вы", .Score = 5, .Coins = 700, .Energy = 3, .IsCurrentPlayer = true}},
+            {.Place = 2, .NickName = "Вы", .Score = 0, .Coins = 120, .Energy = 2, .IsCurrentPlayer = true}},
         {"the player further down", answer(entry(3480, "Игрок", 10)), {"Аня", "Борис", "Вера"}, {false, false, false},
-            {.Place = 3480, .NickName = "Вы", .Score = 1, .Coins = 10, .Energy = 3, .IsCurrentPlayer = true}},
+            {.Place = 3480, .NickName = "Вы", .Score = 0, .Coins = 120, .Energy = 2, .IsCurrentPlayer = true}},
         {"no leaderboard on the back end", nullptr, {}, {},
             {.Place = 0, .NickName = "Вы", .Score = 0, .Coins = 120, .Energy = 2, .IsCurrentPlayer = true}},
     };
@@ -103,6 +103,9 @@ TEST_F(LeaderboardTest, TheBackEndsStandingsFillTheBoardAndWithoutThemThePlayers
         for (const auto& row : standings->Top) {
             names.push_back(row.NickName);
             highlighted.push_back(row.IsCurrentPlayer);
+            if (row.IsCurrentPlayer) {
+                EXPECT_EQ(row.Coins, c.own.Coins) << "the board's own row shows what the row under it shows";
+            }
         }
         EXPECT_EQ(names, c.top);
         EXPECT_EQ(highlighted, c.highlighted);
