@@ -5,16 +5,16 @@
 
 namespace platform {
 
-// How the canvas lies on a screen of one size: which part of the canvas the screen shows, and
-// where that part lands on the screen at what scale. Screen points are the window's (or the
+// How the canvas lies on a screen of one size: which area of the canvas the screen shows, and
+// where that area lands on the screen at what scale. Screen points are the window's (or the
 // drawing's output's) pixels, origin top left.
 struct ScreenFit {
-    // The part of the canvas the screen shows, in canvas coordinates: the reference canvas
+    // The area of the canvas the screen shows, in canvas coordinates: the reference canvas
     // whole, with more of the canvas around it on a screen that is not 16:9.
     Rect visible{0, 0, 1920, 1080};
     // Screen pixels per canvas pixel.
     float scale = 1;
-    // Where the shown part's top left corner lands on the screen: the bars' width or height
+    // Where the shown area's top left corner lands on the screen: the bars' width or height
     // when the screen's shape is beyond the shapes the game fills.
     Vector2 offset;
 

@@ -102,7 +102,7 @@ SdlBackend::SdlBackend(Engine& engine, WindowSettings settings, std::optional<Fr
     _canSync = IsAccelerated(_renderer);
     _vsync = _canSync && _settings.targetFrameRate < 0;
     // The canvas is fitted to the window by the backend itself (Screen), not by SDL's logical
-    // size: the shown part of the canvas changes with the window's shape, and the window's
+    // size: the shown area of the canvas changes with the window's shape, and the window's
     // pixels are mapped to the canvas by the same fit the drawing uses.
     UpdateScreen();
     _text = std::make_unique<SdlText>(_renderer, _settings.fontFile);

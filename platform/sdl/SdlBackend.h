@@ -71,7 +71,7 @@ public:
     std::optional<DrawnText> TextOf(const TextLabel& label);
     // What the last frame drew (a benchmark draws the same list bare to compare).
     DrawCounts LastFrameDraws() const;
-    // Where the canvas's shown part lies in the window's picture, in its pixels: the rest is
+    // Where the canvas's shown area lies in the window's picture, in its pixels: the rest is
     // the bars.
     Rect CanvasInWindow() const;
 

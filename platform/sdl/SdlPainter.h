@@ -18,7 +18,7 @@ namespace platform::sdl {
 
 class SdlText;
 
-// Draws one frame of the canvas's visible part: the world through the camera, then the interface.
+// Draws one frame of the canvas's visible area: the world through the camera, then the interface.
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SdlText& text) : _renderer(renderer), _text(text) {}
@@ -26,7 +26,7 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Draws with the renderer's scale set to the output's: the visible part of the canvas lands
+    // Draws with the renderer's scale set to the output's: the visible area of the canvas lands
     // at the output's offset, the rest (the bars) is left as it is.
     void Paint(Engine& engine, const ScreenFit& output);
     const DrawCounts& LastFrameCounts() const { return _counts; }
@@ -61,7 +61,7 @@ private:
     std::map<const Texture*, Uploaded> _uploaded;
     std::vector<Item> _items; // kept between frames, so drawing a frame allocates nothing
     DrawCounts _counts;
-    // This frame's view: the canvas's visible part, and what moves canvas coordinates to the
+    // This frame's view: the canvas's visible area, and what moves canvas coordinates to the
     // renderer's (scaled) ones.
     Rect _visible;
     Vector2 _shift;

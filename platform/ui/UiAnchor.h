@@ -28,7 +28,7 @@ struct Anchoring {
     // From edge to edge of the screen, however large it is (a full-canvas rectangle covers it).
     static constexpr Anchoring Stretch() { return {{0, 0}, {1, 1}}; }
 
-    // The rectangle where the screen shows the visible part of the canvas.
+    // The rectangle where the screen shows the visible area of the canvas.
     constexpr Rect Place(const Rect& bounds, const Rect& visible) const
     {
         const float wider = visible.width - Screen::ReferenceWidth;

@@ -279,7 +279,7 @@ TEST_F(SdlBackendTest, EveryWindowShapeMapsItsPixelsToTheCanvasThatItShows)
         buttons.push_back(&button);
     }
 
-    // Where the canvas's shown part lies in the window (the bars beside it), and its scale.
+    // Where the canvas's shown area lies in the window (the bars beside it), and its scale.
     struct Shape {
         const char* name;
         int width;
@@ -306,7 +306,7 @@ TEST_F(SdlBackendTest, EveryWindowShapeMapsItsPixelsToTheCanvasThatItShows)
         EXPECT_NEAR(canvas.width, shape.shown.width, 1);
         EXPECT_NEAR(canvas.height, shape.shown.height, 1);
 
-        // The reference canvas is as wide (or, on a narrower screen, as high) as the shown part
+        // The reference canvas is as wide (or, on a narrower screen, as high) as the shown area
         // at this scale, and stays in its middle; a corner's button keeps its distance from the
         // window's corner, scaled.
         const float scale = std::min(shape.shown.width / 1920, shape.shown.height / 1080);

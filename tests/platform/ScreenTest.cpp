@@ -31,7 +31,7 @@ TEST(ScreenTest, EachShapeShowsTheReferenceCanvasWholeAndMoreAroundIt)
         float width, height;
         Rect visible;  // on the canvas
         float scale;   // screen pixels per canvas pixel
-        Vector2 bars;  // the offset of the shown part on the screen
+        Vector2 bars;  // the offset of the shown area on the screen
         float view;    // metres of the world across
     };
     const Case cases[] = {
@@ -62,7 +62,7 @@ TEST(ScreenTest, EachShapeShowsTheReferenceCanvasWholeAndMoreAroundIt)
         if (item.width <= 0)
             continue;
 
-        // The shown part's corners on the screen, and the reference canvas's middle in its middle.
+        // The shown area's corners on the screen, and the reference canvas's middle in its middle.
         const Vector2 topLeft = fit.ToCanvas(item.bars);
         EXPECT_NEAR(topLeft.x, item.visible.x, 0.5f);
         EXPECT_NEAR(topLeft.y, item.visible.y, 0.5f);
