@@ -146,16 +146,25 @@ public:
     platform::Task<std::shared_ptr<LeaderboardStandings>> LoadStandings() override { return answer.GetTask(); }
 };
 
-TEST_F(LeaderboardTest, ThePanelFillsItsRowsOnceWhenTheStandingsComeAndHighlightsThePlayer)
-{
-    auto service = std::make_shared<FixedStandings>();
-    Container().RegisterSingle<ILeaderboardService>(service);
+// A board waiting for those standings, its own row (under it) hidden until they come.
+class LeaderboardPanelTest : public LeaderboardTest {
+protected:
+    LeaderboardPanelTest()
+    {
+        Container().RegisterSingle<ILeaderboardService>(service);
+        own.SetActive(false);
+    }
+
+    std::shared_ptr<FixedStandings> service = std::make_shared<FixedStandings>();
     platform::SceneObject& root = Object("LeaderboardPanel");
     platform::SceneObject& rows = Object("Rows", &root);
     platform::SceneObject& own = engine.Instantiate(RowTemplate(), &root);
-    own.SetActive(false);
-    auto& panel = root.AddComponent<LeaderboardPanel>(LeaderboardPanel::Parts{
+    LeaderboardPanel& panel = root.AddComponent<LeaderboardPanel>(LeaderboardPanel::Parts{
         .CurrentPlayerLeaderboardView = own.GetComponent<PlayerLeaderboardView>(), .RowTemplate = RowTemplate(), .Container = &rows});
+};
+
+TEST_F(LeaderboardPanelTest, ThePanelFillsItsRowsOnceWhenTheStandingsComeAndHighlightsThePlayer)
+{
     Frames(1);
     EXPECT_TRUE(panel.PlayerLeaderboardViews().empty()) << "nothing until the back end answers";
     EXPECT_FALSE(own.IsActiveSelf());
@@ -188,16 +197,8 @@ TEST_F(LeaderboardTest, ThePanelFillsItsRowsOnceWhenTheStandingsComeAndHighlight
 }
 
 // A player below the board's last place sees their own row under it.
-TEST_F(LeaderboardTest, APlayerBelowTheBoardSeesTheirOwnRowUnderIt)
+TEST_F(LeaderboardPanelTest, APlayerBelowTheBoardSeesTheirOwnRowUnderIt)
 {
-    auto service = std::make_shared<FixedStandings>();
-    Container().RegisterSingle<ILeaderboardService>(service);
-    platform::SceneObject& root = Object("LeaderboardPanel");
-    platform::SceneObject& rows = Object("Rows", &root);
-    platform::SceneObject& own = engine.Instantiate(RowTemplate(), &root);
-    own.SetActive(false);
-    root.AddComponent<LeaderboardPanel>(LeaderboardPanel::Parts{
-        .CurrentPlayerLeaderboardView = own.GetComponent<PlayerLeaderboardView>(), .RowTemplate = RowTemplate(), .Container = &rows});
     auto standings = std::make_shared<LeaderboardStandings>();
     for (std::int32_t place = 1; place <= 3; ++place)
         standings->Top.push_back({.Place = place, .NickName = "Игрок " + std::to_string(place), .Score = 9, .Coins = 1000 - place, .Energy = 3});
