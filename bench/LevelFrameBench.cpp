@@ -102,10 +102,8 @@ Run RunLevel(const BenchMap& map, int frames, int slowest, MakeLevel makeLevel)
     {
         auto made = makeLevel();
         auto& level = *made;
-        const int jumpEvery = static_cast<int>(JumpEvery * 60);
         for (int frame = 0; frame < frames; ++frame) {
-            if (frame % jumpEvery == 0)
-                level.Tap();
+            level.TapWhenDue(frame);
             // The velocity this frame's physics step moves the character with.
             velocities.push_back(level.CharacterVelocity());
             const std::size_t allocatedBefore = allocations.load(std::memory_order_relaxed);
@@ -204,9 +202,10 @@ int main(int argc, char** argv)
             return 1;
         }
         const BenchMap map = MapOfLevel(*level);
+        const std::vector<int> taps = SceneLevel::WinningTaps(levelId);
         std::vector<Run> runs;
         for (int repeat = 0; repeat < repeats; ++repeat) {
-            runs.push_back(RunLevel(map, frames, slowest, [&] { return std::make_unique<SceneLevel>(levelId); }));
+            runs.push_back(RunLevel(map, frames, slowest, [&] { return std::make_unique<SceneLevel>(levelId, taps); }));
             PrintRun((std::string("scene ") + levelId).c_str(), runs.back());
         }
         std::vector<double> ratios;

@@ -21,8 +21,13 @@ public:
     GameLevel(const GameLevel&) = delete;
     GameLevel& operator=(const GameLevel&) = delete;
 
-    // The tap that starts the run, or a jump.
-    void Tap() { _backend.Tap({960, 600}); }
+    // Before the frame of that number: the tap that starts the run, then a jump every JumpEvery
+    // seconds, which the synthetic map's obstacles are placed for.
+    void TapWhenDue(int frame)
+    {
+        if (frame % static_cast<int>(JumpEvery * 60) == 0)
+            _backend.Tap({960, 600});
+    }
     void Frame() { _engine.Frame(1.0 / 60.0); }
 
     // The character body's velocity as the next physics step will take it.

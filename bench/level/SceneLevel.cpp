@@ -2,19 +2,41 @@
 
 #include <stdexcept>
 
+#include "core/Configs/PlayerData.h"
 #include "core/Services.h"
 #include "gameplay/Bonuses/IBonusService.h"
 #include "gameplay/Levels/IEndLevelService.h"
 #include "gameplay/Levels/ITriggerService.h"
+#include "gameplay/Levels/LevelMapLoader.h"
 #include "platform/Physics.h"
 #include "platform/Texture.h"
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/headless/ManualClock.h"
+#include "tools/levels/TapSearch.h"
 
 namespace Morvane::Bench {
 
-SceneLevel::SceneLevel(const std::string& levelId)
+std::vector<int> SceneLevel::WinningTaps(const std::string& levelId)
+{
+    platform::ResourceStore content(MORVANE_CONTENT_DIR);
+    std::string error;
+    const auto map = Source::Scripts::Main::Levels::LevelMapLoader::Load(content, "Levels/" + levelId, &error);
+    const auto tuning = content.Load<Source::Scripts::Configs::PlayerData>("Configs/PlayerData");
+    if (!map || !tuning)
+        throw std::runtime_error("the level " + levelId + " or the player's tuning cannot be read: " + error);
+    const Levels::RunnerModel model(Levels::RunnerModel::Course::From(*map), Levels::RunnerModel::Tuning::From(*tuning, -9.81f));
+    const Levels::TapSearch::Result search = Levels::TapSearch(model).Run();
+    if (!search.winnable)
+        throw std::runtime_error("no taps win the level " + levelId + ": " + search.stoppedBy);
+    std::vector<int> taps;
+    for (const Levels::TapSearch::Tap& tap : search.taps)
+        taps.push_back(tap.chosen);
+    return taps;
+}
+
+SceneLevel::SceneLevel(const std::string& levelId, std::vector<int> taps)
     : _engine(platform::headless::Devices(), std::make_shared<platform::ResourceStore>(MORVANE_CONTENT_DIR))
+    , _taps(std::move(taps))
 {
     _engine.Resources().SetSpriteDecoder(&platform::DecodeSpriteFile);
     _run = std::make_unique<Tests::LevelRun>(_engine, _data.Path(), std::make_shared<platform::headless::ManualClock>());
@@ -33,8 +55,31 @@ SceneLevel::SceneLevel(const std::string& levelId)
     _bonusStarted = services.Single<Bonuses::IBonusService>()->BonusActivated().Subscribe([this](const auto&) { ++_bonusesStarted; });
     const auto endLevel = services.Single<Services::IEndLevelService>();
     _attemptSpent = endLevel->AttemptSpent().Subscribe([this](std::int32_t) { ++_attemptsSpent; });
-    _levelEnded = endLevel->LevelEnded().Subscribe([this](Levels::LevelResult) { _ended = true; });
+    _levelEnded = endLevel->LevelEnded().Subscribe([this](Source::Scripts::Main::Levels::LevelResult) { _ended = true; });
     _triggerEntered = services.Single<Services::ITriggerService>()->TriggerEntered().Subscribe([this](platform::Collider2D&) { ++_triggersTouched; });
+    _popup = _run->Find("LevelScreens/Popups/PromoCodeInfoPopup");
+    _closePopup = _run->Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
+}
+
+void SceneLevel::TapWhenDue(int frame)
+{
+    if (_popup && _closePopup && _popup->IsActiveSelf())
+        _backend.Tap(_closePopup->Bounds().Center());
+    else if (frame == 0 || (_nextTap < _taps.size() && _taps[_nextTap] == _ownFrames && !_ended)) {
+        if (frame != 0)
+            ++_nextTap;
+        _backend.Tap({960, 600});
+    }
+}
+
+void SceneLevel::Frame()
+{
+    // The character is there once the scene is built.
+    const bool built = _run->Player() != nullptr;
+    const float before = built ? CharacterPosition().x : 0;
+    _engine.Frame(1.0 / 60.0);
+    if (built && !_ended && CharacterPosition().x != before)
+        ++_ownFrames;
 }
 
 SceneLevel::~SceneLevel() = default;

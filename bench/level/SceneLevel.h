@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/Button.h"
 #include "support/LevelRun.h"
 #include "support/TempFolder.h"
 
@@ -14,17 +16,23 @@ namespace Morvane::Bench {
 // A content level in the level scene exactly as the game assembles it: the game's own layout
 // and boot object (every level service, the sprites and their animation, the HUD, the scrolling
 // backdrop with its pictures decoded, the coins), the sound on the headless card, real Box2D,
-// headless. Built as a scene switch builds it, next to the start-up scene.
+// headless. Built as a scene switch builds it, next to the start-up scene. It is played as a
+// player wins it: with the taps the level check finds, so that the frames timed are a run's.
 class SceneLevel {
 public:
-    explicit SceneLevel(const std::string& levelId);
+    // The taps that win the level, in the run's own frames (those the character moves in; the
+    // first tap, which starts the run, comes before them), as the level check finds them.
+    static std::vector<int> WinningTaps(const std::string& levelId);
+
+    SceneLevel(const std::string& levelId, std::vector<int> taps);
     ~SceneLevel();
     SceneLevel(const SceneLevel&) = delete;
     SceneLevel& operator=(const SceneLevel&) = delete;
 
-    // The tap that starts the run, or a jump.
-    void Tap() { _backend.Tap({960, 600}); }
-    void Frame() { _engine.Frame(1.0 / 60.0); }
+    // Before each timed frame: the tap that starts the run, then the winning taps as they fall
+    // due; a promo code's popup, which stops the run, is closed as it opens.
+    void TapWhenDue(int frame);
+    void Frame();
 
     // The character body's velocity as the next physics step will take it.
     platform::Vector2 CharacterVelocity() const;
@@ -39,6 +47,11 @@ private:
     platform::Engine _engine;
     platform::headless::HeadlessBackend _backend{_engine};
     std::unique_ptr<Tests::LevelRun> _run;
+    std::vector<int> _taps;
+    std::size_t _nextTap = 0;
+    int _ownFrames = 0;
+    platform::SceneObject* _popup = nullptr;
+    platform::Button* _closePopup = nullptr;
     platform::Subscription _bonusStarted;
     platform::Subscription _attemptSpent;
     platform::Subscription _triggerEntered;
