@@ -113,10 +113,10 @@ Run RunLevel(const BenchMap& map, int frames, int slowest, MakeLevel makeLevel)
             frameAllocations.push_back(static_cast<double>(allocations.load(std::memory_order_relaxed) - allocatedBefore));
         }
         run.gameDistance = level.CharacterPosition().x;
-        run.bonuses = level.BonusesStarted();
-        run.attemptsSpent = level.AttemptsSpent();
-        run.triggers = level.TriggersTouched();
-        run.ended = level.Ended();
+        run.bonuses = level.Tally().BonusesStarted();
+        run.attemptsSpent = level.Tally().AttemptsSpent();
+        run.triggers = level.Tally().TriggersTouched();
+        run.ended = level.Tally().Ended();
     }
     run.game = FiguresOf(gameMicros);
     run.allocations = FiguresOf(frameAllocations);

@@ -196,21 +196,14 @@ GameLevel::GameLevel(const BenchMap& map, std::shared_ptr<platform::ResourceStor
         Main::Bonuses::CoinsPickRadiusAdjustService::Parameters{bonuses, startLevel, endLevel, playerData->MagnetBonusConfig, coins, _character->GetHandle()});
     container.RegisterSingle<Main::Bonuses::ICoinsPickRadiusAdjustService>(coinRadius);
 
-    // What the run did, to tell a run that went as scripted from one that did not.
-    _bonusStarted = bonuses->BonusActivated().Subscribe([this](const auto&) { ++_bonusesStarted; });
-    _attemptSpent = endLevel->AttemptSpent().Subscribe([this](std::int32_t) { ++_attemptsSpent; });
-    _triggerEntered = triggers->TriggerEntered().Subscribe([this](platform::Collider2D&) { ++_triggersTouched; });
-    _levelEnded = endLevel->LevelEnded().Subscribe([this](Main::Levels::LevelResult) { _ended = true; });
+    _tally = std::make_unique<RunTally>();
     // Scene objects look their services up before their first frame.
     Frame();
 }
 
 GameLevel::~GameLevel()
 {
-    _bonusStarted.Reset();
-    _attemptSpent.Reset();
-    _triggerEntered.Reset();
-    _levelEnded.Reset();
+    _tally.reset(); // before the services it counts on
     Services::Container().Clear();
 }
 

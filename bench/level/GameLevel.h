@@ -5,8 +5,8 @@
 #include "core/AssetsProviding/AssetsProvider.h"
 #include "core/Configs/PlayerData.h"
 #include "level/BenchMap.h"
+#include "level/RunTally.h"
 #include "platform/Engine.h"
-#include "platform/Event.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace Morvane::Bench {
@@ -33,24 +33,14 @@ public:
     // The character body's velocity as the next physics step will take it.
     platform::Vector2 CharacterVelocity() const;
     platform::Vector2 CharacterPosition() const;
-    int BonusesStarted() const { return _bonusesStarted; }
-    int AttemptsSpent() const { return _attemptsSpent; }
-    int TriggersTouched() const { return _triggersTouched; }
-    bool Ended() const { return _ended; }
+    const RunTally& Tally() const { return *_tally; }
 
 private:
     std::shared_ptr<Source::Scripts::Infrastructure::AssetsProviding::AssetsProvider> _assets;
     platform::Engine _engine;
     platform::headless::HeadlessBackend _backend{_engine};
     platform::SceneObject* _character = nullptr;
-    platform::Subscription _bonusStarted;
-    platform::Subscription _attemptSpent;
-    platform::Subscription _triggerEntered;
-    platform::Subscription _levelEnded;
-    int _bonusesStarted = 0;
-    int _attemptsSpent = 0;
-    int _triggersTouched = 0;
-    bool _ended = false;
+    std::unique_ptr<RunTally> _tally;
 };
 
 } // namespace Morvane::Bench

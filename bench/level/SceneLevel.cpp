@@ -3,10 +3,6 @@
 #include <stdexcept>
 
 #include "core/Configs/PlayerData.h"
-#include "core/Services.h"
-#include "gameplay/Bonuses/IBonusService.h"
-#include "gameplay/Levels/IEndLevelService.h"
-#include "gameplay/Levels/ITriggerService.h"
 #include "gameplay/Levels/LevelMapLoader.h"
 #include "platform/Physics.h"
 #include "platform/Texture.h"
@@ -50,13 +46,7 @@ SceneLevel::SceneLevel(const std::string& levelId, std::vector<int> taps)
     for (int frame = 0; frame < 60; ++frame)
         Frame();
 
-    auto& services = Source::Scripts::Infrastructure::Services::Container();
-    using namespace Source::Scripts::Main;
-    _bonusStarted = services.Single<Bonuses::IBonusService>()->BonusActivated().Subscribe([this](const auto&) { ++_bonusesStarted; });
-    const auto endLevel = services.Single<Services::IEndLevelService>();
-    _attemptSpent = endLevel->AttemptSpent().Subscribe([this](std::int32_t) { ++_attemptsSpent; });
-    _levelEnded = endLevel->LevelEnded().Subscribe([this](Source::Scripts::Main::Levels::LevelResult) { _ended = true; });
-    _triggerEntered = services.Single<Services::ITriggerService>()->TriggerEntered().Subscribe([this](platform::Collider2D&) { ++_triggersTouched; });
+    _tally = std::make_unique<RunTally>();
     _popup = _run->Find("LevelScreens/Popups/PromoCodeInfoPopup");
     _closePopup = _run->Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
 }
@@ -65,7 +55,7 @@ void SceneLevel::TapWhenDue(int frame)
 {
     if (_popup && _closePopup && _popup->IsActiveSelf())
         _backend.Tap(_closePopup->Bounds().Center());
-    else if (frame == 0 || (_nextTap < _taps.size() && _taps[_nextTap] == _ownFrames && !_ended)) {
+    else if (frame == 0 || (_nextTap < _taps.size() && _taps[_nextTap] == _ownFrames && !RunEnded())) {
         if (frame != 0)
             ++_nextTap;
         _backend.Tap({960, 600});
@@ -78,7 +68,7 @@ void SceneLevel::Frame()
     const bool built = _run->Player() != nullptr;
     const float before = built ? CharacterPosition().x : 0;
     _engine.Frame(1.0 / 60.0);
-    if (built && !_ended && CharacterPosition().x != before)
+    if (built && !RunEnded() && CharacterPosition().x != before)
         ++_ownFrames;
 }
 

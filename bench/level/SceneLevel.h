@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "level/RunTally.h"
 #include "platform/Engine.h"
-#include "platform/Event.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Button.h"
 #include "support/LevelRun.h"
@@ -37,12 +37,12 @@ public:
     // The character body's velocity as the next physics step will take it.
     platform::Vector2 CharacterVelocity() const;
     platform::Vector2 CharacterPosition() const;
-    int BonusesStarted() const { return _bonusesStarted; }
-    int AttemptsSpent() const { return _attemptsSpent; }
-    int TriggersTouched() const { return _triggersTouched; }
-    bool Ended() const { return _ended; }
+    const RunTally& Tally() const { return *_tally; }
 
 private:
+    // The tally starts once the scene is built.
+    bool RunEnded() const { return _tally && _tally->Ended(); }
+
     Tests::TempFolder _data;
     platform::Engine _engine;
     platform::headless::HeadlessBackend _backend{_engine};
@@ -52,14 +52,7 @@ private:
     int _ownFrames = 0;
     platform::SceneObject* _popup = nullptr;
     platform::Button* _closePopup = nullptr;
-    platform::Subscription _bonusStarted;
-    platform::Subscription _attemptSpent;
-    platform::Subscription _triggerEntered;
-    platform::Subscription _levelEnded;
-    int _bonusesStarted = 0;
-    int _attemptsSpent = 0;
-    int _triggersTouched = 0;
-    bool _ended = false;
+    std::unique_ptr<RunTally> _tally;
 };
 
 } // namespace Morvane::Bench
