@@ -71,6 +71,17 @@ Wait Until(HeadlessGame& game, platform::FramePacer& pacer, const std::function<
     return wait;
 }
 
+// A switch's round into the run's figures: its time since it began, and the longest frame and
+// gap between frames so far.
+void CountRound(benchmark::State& state, Clock::time_point began, const Wait& wait, Wait& longest, double& seconds)
+{
+    const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+    longest.longestFrame = std::max(longest.longestFrame, wait.longestFrame);
+    longest.longestGap = std::max(longest.longestGap, wait.longestGap);
+}
+
 bool Loaded(const HeadlessGame& game, int buildIndex) { return game.engine->Scenes().LoadedScene(buildIndex) != nullptr; }
 
 Morvane::Tests::DevServerProcess& Server()
@@ -120,12 +131,7 @@ void LaunchToMenu(benchmark::State& state)
         const auto launched = Clock::now();
         game.Start(HostFor(returning ? returningPlayer : "bench-fresh-" + std::to_string(++round)));
         platform::FramePacer pacer(game.engine->TasksBetweenFrames());
-        const Wait wait = Until(game, pacer, [&] { return Loaded(game, 1); });
-        const double elapsed = std::chrono::duration<double>(Clock::now() - launched).count();
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        longest.longestFrame = std::max(longest.longestFrame, wait.longestFrame);
-        longest.longestGap = std::max(longest.longestGap, wait.longestGap);
+        CountRound(state, launched, Until(game, pacer, [&] { return Loaded(game, 1); }), longest, seconds);
         peak = std::max(peak, StatusMiB("VmHWM:"));
         game.Stop();
     }
@@ -156,12 +162,7 @@ void MenuToLevel(benchmark::State& state)
         before = StatusMiB("VmRSS:");
         const auto picked = Clock::now();
         level->Click();
-        const Wait wait = Until(game, pacer, [&] { return Loaded(game, 2); });
-        const double elapsed = std::chrono::duration<double>(Clock::now() - picked).count();
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        longest.longestFrame = std::max(longest.longestFrame, wait.longestFrame);
-        longest.longestGap = std::max(longest.longestGap, wait.longestGap);
+        CountRound(state, picked, Until(game, pacer, [&] { return Loaded(game, 2); }), longest, seconds);
         // Back to the menu for the next round, as the level's pause panel takes the player.
         Until(game, pacer, [&] { return game.ShownScene() == 2; });
         peak = std::max(peak, StatusMiB("VmHWM:"));
