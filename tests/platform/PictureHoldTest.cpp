@@ -52,10 +52,12 @@ protected:
         return hold.IsReady();
     }
 
-    Engine engine{headless::Devices(), std::make_shared<ResourceStore>(MORVANE_CONTENT_DIR)};
+    // The decoder's notes outlive the engine: its worker may still be decoding a queued picture
+    // while the engine goes.
     std::mutex mutex;
     std::set<std::thread::id> decodedOn;
     std::atomic<int> decodings{0};
+    Engine engine{headless::Devices(), std::make_shared<ResourceStore>(MORVANE_CONTENT_DIR)};
 };
 
 } // namespace
