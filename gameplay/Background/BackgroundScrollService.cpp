@@ -71,9 +71,12 @@ void BackgroundScrollService::PlaceMarkers()
 void BackgroundScrollService::Run()
 {
     const platform::SceneObject* view = _parameters.ViewTransform.Get();
-    if (!view || _segments.empty())
+    const platform::SceneObject* container = _parameters.SegmentsContainer.Get();
+    if (!view || !container || _segments.empty())
         return;
     const platform::Vector3 viewAt = view->Position();
+    // Every segment is the container's child: placed in its frame of reference, worked out once.
+    const platform::SceneObject::Placement placement = container->WorldPlacement();
     const float viewX = viewAt.x;
     for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer) {
         // A layer that moves with a share s of the view's speed has scrolled by viewX * s past
@@ -87,7 +90,7 @@ void BackgroundScrollService::Run()
             const float left = viewX - scrolled + (first + static_cast<float>(i)) * ImageWidth;
             const std::shared_ptr<platform::Sprite>& sprite = segment->GetSprite();
             const float height = sprite ? sprite->WorldSize().y : 0;
-            segment->Owner().SetPosition({left + ImageWidth / 2, viewAt.y - ViewHalfHeight + height / 2, 0});
+            segment->Owner().SetLocalPosition(placement.ToLocal({left + ImageWidth / 2, viewAt.y - ViewHalfHeight + height / 2, 0}));
         }
     }
 }

@@ -214,9 +214,10 @@ void LevelEffects::Connect()
     if (!player)
         return;
     _connected = true;
-    _hasJumpService = true;
+    const auto jump = services.Single<Services::IJumpService>();
+    _jump = jump;
     _player = player->Owner().GetHandle();
-    _wasGrounded = services.Single<Services::IJumpService>()->IsGrounded();
+    _wasGrounded = jump->IsGrounded();
     _touched = player->TriggerEntered().Subscribe([this](platform::Collider2D& other) {
         const platform::SceneObject& object = other.Owner();
         const platform::Vector3 at = object.Position();
@@ -241,9 +242,8 @@ void LevelEffects::OnFrame()
 {
     if (!_connected)
         Connect();
-    auto& services = Infrastructure::Services::Container();
-    if (_connected && services.IsRegistered<Services::IJumpService>()) {
-        const bool grounded = services.Single<Services::IJumpService>()->IsGrounded();
+    if (const auto jump = _jump.lock()) {
+        const bool grounded = jump->IsGrounded();
         if (grounded != _wasGrounded)
             if (const platform::SceneObject* player = _player.Get())
                 Emit(Kind::Dust, {player->Position().x, player->Position().y - FeetBelowCentre});

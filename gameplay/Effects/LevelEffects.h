@@ -16,6 +16,10 @@ namespace Source::Scripts::Main::Player {
 class Player;
 }
 
+namespace Source::Scripts::Main::Services {
+class IJumpService;
+}
+
 namespace Source::Scripts::Main::Effects {
 
 // The level's small effects, drawn over the world from one fixed pool of sprites made at the
@@ -95,7 +99,8 @@ private:
     platform::Handle<platform::SceneObject> _player;
     bool _connected = false;
     bool _wasGrounded = true;
-    bool _hasJumpService = false;
+    // Asked every frame whether the character stands: kept rather than looked up by type.
+    std::weak_ptr<Services::IJumpService> _jump;
     platform::Subscription _touched;
     platform::Subscription _levelEnded;
     platform::Handle<platform::UiElement> _coinTarget;
