@@ -68,6 +68,7 @@ protected:
 
 private:
     struct Particle {
+        platform::Vector2 at; // in the world
         platform::Vector2 velocity;
         float age = 0;
         float life = 0; // 0: free
