@@ -173,16 +173,17 @@ TEST_F(HttpClientTest, TransfersPastTheLimitWaitTheirTurnAndTheirTimeOutsStartWi
         const int now = ++inside;
         for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         --inside;
         response.set_content("done", "text/plain");
     });
     platform::HttpClientSettings settings = At(server.Start());
     settings.maxTransfersAtOnce = 2;
-    settings.timeoutSeconds = 1.0;
+    // Each transfer has over a second to spare; the last two wait 1.6 s for their turn.
+    settings.timeoutSeconds = 1.5;
     HttpClient client(settings);
     std::vector<platform::Task<platform::HttpResult>> transfers;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 10; ++i)
         transfers.push_back(client.Send(platform::HttpRequest("GET", "/slow")));
     for (const auto& transfer : transfers) {
         const auto result = Await(transfer, dispatcher);
@@ -190,7 +191,7 @@ TEST_F(HttpClientTest, TransfersPastTheLimitWaitTheirTurnAndTheirTimeOutsStartWi
         EXPECT_EQ(result.response->body, "done");
     }
     EXPECT_LE(most.load(), 2);
-    EXPECT_EQ(server.Requests().size(), 8u);
+    EXPECT_EQ(server.Requests().size(), 10u);
 }
 
 // A server that announces a gigabyte and sends a few bytes is refused from its header, not
