@@ -339,6 +339,26 @@ TEST_F(RemoteSaveLoadServiceTest, PicturesAreFetchedBesideTheReadsWhichGoOneAtAT
     EXPECT_EQ(record->CollectedPromoCodes->at(1)->Image->Name(), "collected night");
 }
 
+// A stage list with a hole in it cannot become stage settings: the load ends as the list comes
+// in, before its pictures or any further read are asked for.
+TEST_F(RemoteSaveLoadServiceTest, AStageListWithAHoleEndsTheLoadBeforeAnythingMoreIsAsked)
+{
+    using Back = ScriptedBackEnd;
+    auto backEnd = std::make_shared<Back>();
+    auto store = Store(backEnd);
+    const auto loading = store->LoadProgress();
+    backEnd->profile.SetResult(Back::Profile("1-2"));
+    dispatcher.Drain();
+    auto stages = Back::Stages({Back::Code("city")});
+    stages->Stages->push_back(nullptr);
+    backEnd->stages.SetResult(stages);
+    dispatcher.Drain();
+    ASSERT_TRUE(loading.IsFaulted());
+    EXPECT_THROW(loading.Result(), std::runtime_error);
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::InProgress);
+    EXPECT_EQ(backEnd->asked, (std::vector<std::string>{"profile", "stages"}));
+}
+
 TEST_F(RemoteSaveLoadServiceTest, ALongListKeepsOnlyAFewPicturesOnTheirWayAndAFailedReadLeavesThemToEndAlone)
 {
     using Back = ScriptedBackEnd;
