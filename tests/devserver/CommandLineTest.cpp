@@ -78,11 +78,12 @@ TEST(DevServerCommandLineTest, TheTokenToolMakesAMissingSecretOnlyWhenAsked)
 
 namespace {
 
-// The server's log once it holds the text, or as it is after a few seconds.
+// The server's log once it holds the text, or as it is after ten seconds (a line is written as
+// its answer goes out: at once, unless the machine is very busy).
 std::string LogWith(const DevServerProcess& server, const std::string& text)
 {
     std::string log = server.Log();
-    for (int wait = 0; wait < 100 && log.find(text) == std::string::npos; ++wait) {
+    for (int wait = 0; wait < 500 && log.find(text) == std::string::npos; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         log = server.Log();
     }
