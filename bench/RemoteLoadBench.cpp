@@ -23,6 +23,7 @@
 
 #include "core/Levels/LevelsExtensions.h"
 #include "platform/desktop/DesktopHostBridge.h"
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SystemClock.h"
 #include "platform/HostBridge.h"
@@ -158,13 +159,14 @@ private:
     std::vector<std::thread> _pumps;
 };
 
+// Runs the task's continuations as their results come in, the way the engine runs them between
+// frames, until it completes.
 template <class T>
 T Pump(const platform::Task<T>& task, platform::MainThreadDispatcher& dispatcher)
 {
-    while (!task.IsCompleted()) {
-        dispatcher.Drain();
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    while (!task.IsCompleted())
+        if (dispatcher.WaitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)))
+            dispatcher.Drain();
     return task.Result();
 }
 
@@ -202,6 +204,8 @@ void InstallHost(const std::string& apiUrl, const std::string& token)
 void FullRemoteLoad(benchmark::State& state)
 {
     const bool counted = state.range(0) != 0;
+    // The pictures' memory is had and given back the way the host has it.
+    platform::desktop::KeepLargeBlocksMapped();
     platform::MainThreadDispatcher dispatcher;
     Main::Levels::LevelsExtensions::UseContent(Morvane::Tests::GameContent());
     std::optional<CountingRelay> api;

@@ -12,11 +12,33 @@ Services& Services::Container()
 
 void Services::Run()
 {
-    _runnables.ForEach([](const RunnableEntry& entry) {
-        // Held for the call, in case the step removes its own service.
-        std::shared_ptr<IRunnableService> runnable = entry.runnable;
-        runnable->Run();
-    });
+    // A step may remove services, its own among them: what the walk removes is kept alive until
+    // it ends (Retire), so no step needs a reference of its own taken every frame.
+    class Walk {
+    public:
+        explicit Walk(Services& services) : _services(services) { ++_services._walks; }
+        ~Walk()
+        {
+            if (--_services._walks > 0)
+                return;
+            // Let go outside the list: a service's destructor may remove another.
+            const std::vector<std::shared_ptr<IRunnableService>> retired = std::move(_services._retired);
+            _services._retired.clear();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        Services& _services;
+    };
+    const Walk walk(*this);
+    _runnables.ForEach([](const RunnableEntry& entry) { entry.runnable->Run(); });
+}
+
+void Services::Retire(std::shared_ptr<IRunnableService> runnable)
+{
+    if (_walks > 0 && runnable)
+        _retired.push_back(std::move(runnable));
 }
 
 void Services::Clear()
@@ -27,6 +49,7 @@ void Services::Clear()
         if (std::shared_ptr<IDisposable> disposable = entry.disposable)
             Dispose(disposable);
     });
+    _runnables.ForEach([this](const RunnableEntry& entry) { Retire(entry.runnable); });
     _runnables.Clear();
     _services.ForEach([this](const Entry& entry) {
         if (std::shared_ptr<IDisposable> disposable = entry.disposable)

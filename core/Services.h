@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -65,7 +66,8 @@ public:
         std::optional<Entry> removed = _services.Remove(typeid(TService));
         if (!removed)
             return;
-        _runnables.Remove(typeid(TService));
+        if (std::optional<RunnableEntry> runnable = _runnables.Remove(typeid(TService)))
+            Retire(std::move(runnable->runnable));
         if (removed->disposable)
             Dispose(removed->disposable);
     }
@@ -84,6 +86,8 @@ private:
 
     // Disposes the object unless its own Dispose is what got here (it unregistered itself).
     void Dispose(const std::shared_ptr<IDisposable>& disposable);
+    // Keeps a service removed during a walk of the runnables alive until the walk ends.
+    void Retire(std::shared_ptr<IRunnableService> runnable);
 
     struct Entry {
         std::shared_ptr<void> object; // points at the TService subobject
@@ -98,6 +102,9 @@ private:
     ServiceTable<RunnableEntry> _runnables;
     // The objects whose Dispose is running, innermost last.
     std::vector<const IDisposable*> _disposing;
+    // Walks of the runnables under way (a step may start another), and what they removed.
+    int _walks = 0;
+    std::vector<std::shared_ptr<IRunnableService>> _retired;
 };
 
 } // namespace Source::Scripts::Infrastructure

@@ -106,16 +106,14 @@ int Animator::PlayingClipCount() const
 {
     if (!_controller)
         return 0;
-    const auto* state = _controller->FindState(_state);
-    return state && _controller->FindClip(state->clip) ? 1 : 0;
+    return _current && _controller->FindClip(_current->clip) ? 1 : 0;
 }
 
 std::shared_ptr<Sprite> Animator::CurrentSprite() const
 {
     if (!_controller)
         return nullptr;
-    const auto* state = _controller->FindState(_state);
-    const AnimationClip* clip = state ? _controller->FindClip(state->clip) : nullptr;
+    const AnimationClip* clip = _current ? _controller->FindClip(_current->clip) : nullptr;
     if (!clip || clip->frames.empty())
         return nullptr;
     const auto count = static_cast<long long>(clip->frames.size());
@@ -155,6 +153,7 @@ bool Animator::TryTransitions(const std::vector<AnimatorController::Transition>&
 void Animator::EnterState(const std::string& name)
 {
     _state = name;
+    _current = _controller ? _controller->FindState(name) : nullptr;
     _stateTime = 0;
 }
 
@@ -163,8 +162,8 @@ void Animator::Advance(double seconds)
     if (!_controller)
         return;
     if (!TryTransitions(_controller->anyState))
-        if (const auto* state = _controller->FindState(_state))
-            TryTransitions(state->transitions);
+        if (_current)
+            TryTransitions(_current->transitions);
     _stateTime += seconds * _speed;
 }
 

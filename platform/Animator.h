@@ -105,6 +105,9 @@ private:
     std::map<int, bool> _bools;
     std::map<int, bool> _triggers;
     std::string _state;
+    // The controller's record of the state, found once on entering it (the controller is
+    // kept, and never changes once read).
+    const AnimatorController::State* _current = nullptr;
     double _stateTime = 0;
     float _speed = 1;
 };

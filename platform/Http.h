@@ -66,6 +66,9 @@ struct HttpClientSettings {
     double connectTimeoutSeconds = 10;
     std::size_t maxResponseBytes = 4 * 1024 * 1024;
     int maxRedirects = 5;
+    // How many transfers run at once (0: no limit); the others wait their turn, and their time-outs
+    // start with it. Each running transfer may hold a connection of its own.
+    std::size_t maxTransfersAtOnce = 0;
     // An extra certificate authority to trust besides the system's (a development certificate).
     std::string extraCaFile;
 };

@@ -67,17 +67,16 @@ Vector3 SceneObject::Position() const
         origin.z + _localPosition.z * scale.z};
 }
 
+Vector3 SceneObject::Placement::ToLocal(Vector3 world) const
+{
+    // A parent scaled to nothing along an axis puts every child at its origin there.
+    auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
+    return {divide(world.x - origin.x, scale.x), divide(world.y - origin.y, scale.y), divide(world.z - origin.z, scale.z)};
+}
+
 void SceneObject::SetPosition(Vector3 position)
 {
-    if (!_parent) {
-        _localPosition = position;
-    } else {
-        const Vector3 origin = _parent->Position();
-        const Vector3 scale = _parent->LossyScale();
-        auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
-        _localPosition = {divide(position.x - origin.x, scale.x), divide(position.y - origin.y, scale.y),
-            divide(position.z - origin.z, scale.z)};
-    }
+    _localPosition = _parent ? _parent->WorldPlacement().ToLocal(position) : position;
     TransformChanged();
 }
 

@@ -50,6 +50,15 @@ public:
         TransformChanged();
     }
     Vector3 LossyScale() const;
+    // The object's place and scale in the world, worked out once for placing many of its
+    // children in one go (each SetPosition works them out again up the parents).
+    struct Placement {
+        Vector3 origin;
+        Vector3 scale;
+        // The local position a child needs to stand at the world position.
+        Vector3 ToLocal(Vector3 world) const;
+    };
+    Placement WorldPlacement() const { return {Position(), LossyScale()}; }
 
     SceneObject* Parent() const { return _parent; }
     const std::vector<std::shared_ptr<SceneObject>>& Children() const { return _children; }

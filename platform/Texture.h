@@ -12,22 +12,34 @@ namespace platform {
 
 enum class TextureFilter { Point, Bilinear, Trilinear };
 
-// Pixels in RGBA, 8 bits per channel, rows from the top. The renderer uploads them when it
-// first draws the texture.
+// Pixels in RGBA, 8 bits per channel, rows from the top, never changed once made. The renderer
+// uploads them when it first draws the texture.
 class Texture {
 public:
-    Texture(int width, int height, std::vector<std::uint8_t> rgba) : _width(width), _height(height), _rgba(std::move(rgba)) {}
+    Texture(int width, int height, std::vector<std::uint8_t> rgba)
+        : Texture(width, height, std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)))
+    {
+    }
+    // Pixels left where they are (a decoder's own buffer, which would otherwise be copied and
+    // thrown away): the owner keeps them and lets them go with the texture.
+    Texture(int width, int height, std::span<const std::uint8_t> rgba, std::shared_ptr<const void> owner)
+        : _width(width), _height(height), _owner(std::move(owner)), _rgba(rgba)
+    {
+    }
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    const std::vector<std::uint8_t>& Pixels() const { return _rgba; }
+    std::span<const std::uint8_t> Pixels() const { return _rgba; }
     TextureFilter Filter() const { return _filter; }
     void SetFilter(TextureFilter filter) { _filter = filter; }
 
 private:
+    Texture(int width, int height, const std::shared_ptr<const std::vector<std::uint8_t>>& pixels) : Texture(width, height, *pixels, pixels) {}
+
     int _width;
     int _height;
-    std::vector<std::uint8_t> _rgba;
+    std::shared_ptr<const void> _owner;
+    std::span<const std::uint8_t> _rgba;
     TextureFilter _filter = TextureFilter::Bilinear;
 };
 

@@ -1,8 +1,8 @@
 #include "progress/RemoteSaveLoadService.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Levels/LevelsExtensions.h"
 #include "core/Services.h"
@@ -12,8 +12,8 @@
 namespace Source::Scripts::Progress {
 namespace {
 
-// How many promo pictures are fetched side by side.
-constexpr std::size_t PicturesInFlight = 4;
+// How many pictures of one list of promo codes are fetched side by side.
+constexpr std::size_t PicturesInFlight = 6;
 
 using Main::Levels::LevelsExtensions;
 namespace Data = Remote::Data;
@@ -149,19 +149,21 @@ platform::Task<std::shared_ptr<PlayerProgressData>> RemoteSaveLoadService::LoadP
 platform::Task<std::pair<std::shared_ptr<PlayerProgressData>, bool>> RemoteSaveLoadService::LoadPlayerProgress()
 {
     auto self = shared_from_this();
-    // One request at a time, in this order.
+    // The four reads go one at a time, in this order. The pictures are fetched beside them: the
+    // stage codes' from the moment the stage list is in, while the levels and the collected codes
+    // are read, and the collected codes' from the moment their list is in.
     const auto profile = co_await _remoteDataProvider->GetUserProfile();
     const auto stages = co_await _remoteDataProvider->GetStages();
     const bool hasStages = stages && stages->Stages && !stages->Stages->empty();
+    auto parsingStages = hasStages ? ParseStageSettings(stages->Stages) : platform::Task<StagesArray>::FromResult(nullptr);
+    // A stage list that cannot become settings is found out before its pictures are asked for:
+    // the load ends here rather than after more reads whose answers it would throw away.
+    if (parsingStages.IsFaulted())
+        co_await parsingStages;
 
     if (!profile) {
-        StagesArray settings;
-        if (hasStages) {
-            auto parsing = ParseStageSettings(stages->Stages);
-            settings = co_await parsing;
-        }
         auto record = PlayerProgressData::New(std::string(), std::string(), std::string());
-        record->WithLives(3)->WithLastLifeSpentAt(_clock->UtcNow())->WithStagesSettings(settings);
+        record->WithLives(3)->WithLastLifeSpentAt(_clock->UtcNow())->WithStagesSettings(co_await parsingStages);
         co_return std::pair(record, false);
     }
 
@@ -176,19 +178,21 @@ platform::Task<std::pair<std::shared_ptr<PlayerProgressData>, bool>> RemoteSaveL
     record->WithLastLifeSpentAt(!firstLaunch && profile->LifeLostAt ? profile->LifeLostAt->ToUniversalTime() : _clock->UtcNow());
     record->WithLastOpenedLevelId(firstLaunch ? std::string() : profile->LastOpenedLevelId);
     record->WithLevelsProgress(firstLaunch ? MakeArray<std::shared_ptr<LevelProgressData>>() : levels);
-    if (hasStages) {
-        auto parsing = ParseStageSettings(stages->Stages);
-        record->WithStagesSettings(co_await parsing);
-    }
 
     const auto collected = co_await _remoteDataProvider->GetCollectedPromoCodes();
-    if (collected && collected->PromoCodes && !collected->PromoCodes->empty()) {
-        for (const auto& code : *collected->PromoCodes)
-            if (!code)
-                throw RemoteProgressError("The collected promo code list holds a null element");
-        auto converting = ToPromoCodesData(*collected->PromoCodes);
-        record->WithCollectedPromoCodes(MakeArray(co_await converting));
-    }
+    std::vector<std::shared_ptr<Data::PromoCodeResponse>> collectedCodes;
+    if (collected && collected->PromoCodes)
+        collectedCodes = *collected->PromoCodes;
+    for (const auto& code : collectedCodes)
+        if (!code)
+            throw RemoteProgressError("The collected promo code list holds a null element");
+    auto convertingCollected = ToPromoCodesData(std::move(collectedCodes));
+    // With no stage list the settings stay as New made them (empty).
+    if (hasStages)
+        record->WithStagesSettings(co_await parsingStages);
+    auto collectedData = co_await convertingCollected;
+    if (!collectedData.empty())
+        record->WithCollectedPromoCodes(MakeArray(std::move(collectedData)));
     co_return std::pair(record, true);
 }
 
@@ -256,15 +260,17 @@ platform::Task<std::vector<std::shared_ptr<Menu::Data::PromoCodeData>>> RemoteSa
     auto self = shared_from_this();
     std::vector<std::shared_ptr<Menu::Data::PromoCodeData>> codes;
     codes.reserve(responses.size());
-    // Each batch's downloads are all under way before the first is awaited; a long list from
-    // the back end still keeps only a few transfers open at once.
-    for (std::size_t first = 0; first < responses.size(); first += PicturesInFlight) {
-        std::vector<platform::Task<std::shared_ptr<Menu::Data::PromoCodeData>>> batch;
-        for (std::size_t i = first; i < std::min(responses.size(), first + PicturesInFlight); ++i)
-            batch.push_back(ToPromoCodeData(responses[i]));
-        for (const auto& converting : batch)
-            codes.push_back(co_await converting);
+    // A long list from the back end keeps only a few transfers open at once: each download
+    // starts when the one that many places before it has come in.
+    std::vector<platform::Task<std::shared_ptr<Menu::Data::PromoCodeData>>> converting;
+    converting.reserve(responses.size());
+    for (std::size_t i = 0; i < responses.size(); ++i) {
+        if (i >= PicturesInFlight)
+            co_await converting[i - PicturesInFlight];
+        converting.push_back(ToPromoCodeData(responses[i]));
     }
+    for (const auto& code : converting)
+        codes.push_back(co_await code);
     co_return codes;
 }
 

@@ -10,8 +10,9 @@
 namespace Source::Scripts::Progress {
 
 // The back end's side of the player's progress: a load assembles one record from the profile,
-// the stage list, the level list and the collected promo codes (read one after another, then
-// the pictures one at a time); a save sends the profile and the level just played. It keeps no
+// the stage list, the level list and the collected promo codes (read one after another, each
+// list's promo pictures fetched beside the reads that follow it); a save sends the profile and
+// the level just played. It keeps no
 // copy of the progress. Unlike the local store it may raise: an answer that does not fit its
 // record, or a record it cannot send, ends the operation with an error and leaves the status
 // InProgress. Owned by the hybrid store; make it with std::make_shared (its operations keep it

@@ -41,6 +41,9 @@ platform::HttpClientSettings PictureClientSettings(const RemoteDataProviderSetti
         .connectTimeoutSeconds = 10,
         .maxResponseBytes = MaxPictureBytes,
         .maxRedirects = 5,
+        // A few side by side: the pictures of a load come from one or two hosts, and each
+        // transfer at once may open a connection (a TLS handshake) of its own.
+        .maxTransfersAtOnce = 4,
         .extraCaFile = settings.extraCaFile,
     };
 }
@@ -171,17 +174,14 @@ platform::Task<std::shared_ptr<platform::Sprite>> RemoteDataProvider::DownloadIm
     std::string failure;
     std::shared_ptr<platform::Texture> texture;
     {
-        const platform::HttpResult result = co_await _pictureClient.Send(platform::HttpRequest("GET", url));
+        platform::HttpResult result = co_await _pictureClient.Send(platform::HttpRequest("GET", url));
         if (!result.response)
             failure = result.error;
         else if (!result.response->IsSuccess())
             failure = "Response status code does not indicate success: " + std::to_string(result.response->status) + " ("
                 + HttpStatusName(result.response->status) + ").";
         else {
-            platform::WorkQueue& decoder = _pictureDecoders[_nextPictureDecoder++ % _pictureDecoders.size()];
-            auto decoding = decoder.Run([body = result.response->body] {
-                return platform::DecodeImage({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
-            });
+            auto decoding = _pictureDecoder.Decode(std::move(result.response->body));
             texture = co_await decoding;
             if (!texture)
                 failure = "Image download error";

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Http.h"
-#include "platform/WorkQueue.h"
 #include "remote/IAuthorizationService.h"
 #include "remote/IRemoteDataProvider.h"
+#include "remote/PictureDecoder.h"
 
 namespace Source::Scripts::Remote {
 
@@ -51,8 +50,7 @@ private:
     // it keeps its connections, and its transfers run side by side.
     platform::HttpClient _pictureClient;
     // Pictures are decoded off the main thread, a few at once, as their downloads come in.
-    std::array<platform::WorkQueue, 4> _pictureDecoders;
-    std::size_t _nextPictureDecoder = 0;
+    PictureDecoder _pictureDecoder;
 };
 
 } // namespace Source::Scripts::Remote

@@ -45,14 +45,31 @@ SceneLevel::SceneLevel(const std::string& levelId, std::vector<int> taps)
         throw std::runtime_error("the level scene of " + levelId + " was not built");
     for (int frame = 0; frame < 60; ++frame)
         Frame();
+    // Found once: a search of the scene in every frame would be timed with the game's frame.
+    platform::SceneObject& character = _run->Player()->Owner();
+    _character = platform::Handle<platform::SceneObject>(std::static_pointer_cast<platform::SceneObject>(character.shared_from_this()));
+    _characterX = character.Position().x;
 
     _tally = std::make_unique<RunTally>();
     _popup = _run->Find("LevelScreens/Popups/PromoCodeInfoPopup");
     _closePopup = _run->Find<platform::Button>("LevelScreens/Popups/PromoCodeInfoPopup/CloseButton");
 }
 
+void SceneLevel::CountOwnFrame()
+{
+    const platform::SceneObject* character = _character.Get();
+    if (!character)
+        return;
+    const float x = character->Position().x;
+    if (!RunEnded() && x != _characterX)
+        ++_ownFrames;
+    _characterX = x;
+}
+
 void SceneLevel::TapWhenDue(int frame)
 {
+    if (frame != 0)
+        CountOwnFrame();
     if (_popup && _closePopup && _popup->IsActiveSelf())
         _backend.Tap(_closePopup->Bounds().Center());
     else if (frame == 0 || (_nextTap < _taps.size() && _taps[_nextTap] == _ownFrames && !RunEnded())) {
@@ -62,23 +79,13 @@ void SceneLevel::TapWhenDue(int frame)
     }
 }
 
-void SceneLevel::Frame()
-{
-    // The character is there once the scene is built.
-    const bool built = _run->Player() != nullptr;
-    const float before = built ? CharacterPosition().x : 0;
-    _engine.Frame(1.0 / 60.0);
-    if (built && !RunEnded() && CharacterPosition().x != before)
-        ++_ownFrames;
-}
-
 SceneLevel::~SceneLevel() = default;
 
 platform::Vector2 SceneLevel::CharacterVelocity() const
 {
-    return _run->Player()->Owner().GetComponent<platform::Rigidbody2D>()->Velocity();
+    return _character.Get()->GetComponent<platform::Rigidbody2D>()->Velocity();
 }
 
-platform::Vector2 SceneLevel::CharacterPosition() const { return _run->Player()->Owner().Position().XY(); }
+platform::Vector2 SceneLevel::CharacterPosition() const { return _character.Get()->Position().XY(); }
 
 } // namespace Morvane::Bench

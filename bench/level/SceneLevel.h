@@ -6,6 +6,7 @@
 
 #include "level/RunTally.h"
 #include "platform/Engine.h"
+#include "platform/Handle.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Button.h"
 #include "support/LevelRun.h"
@@ -32,7 +33,8 @@ public:
     // Before each timed frame: the tap that starts the run, then the winning taps as they fall
     // due; a promo code's popup, which stops the run, is closed as it opens.
     void TapWhenDue(int frame);
-    void Frame();
+    // The game's frame alone: what the frame before did to the run is counted in TapWhenDue.
+    void Frame() { _engine.Frame(1.0 / 60.0); }
 
     // The character body's velocity as the next physics step will take it.
     platform::Vector2 CharacterVelocity() const;
@@ -42,6 +44,8 @@ public:
 private:
     // The tally starts once the scene is built.
     bool RunEnded() const { return _tally && _tally->Ended(); }
+    // Counts the frame just played as the run's own when the character moved in it.
+    void CountOwnFrame();
 
     Tests::TempFolder _data;
     platform::Engine _engine;
@@ -50,6 +54,8 @@ private:
     std::vector<int> _taps;
     std::size_t _nextTap = 0;
     int _ownFrames = 0;
+    platform::Handle<platform::SceneObject> _character; // found once the scene is built
+    float _characterX = 0; // where the character stood before the frame just played
     platform::SceneObject* _popup = nullptr;
     platform::Button* _closePopup = nullptr;
     std::unique_ptr<RunTally> _tally;

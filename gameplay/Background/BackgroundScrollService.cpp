@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "gameplay/Other/HandleOf.h"
 #include "platform/Engine.h"
@@ -22,10 +23,10 @@ BackgroundScrollService::BackgroundScrollService(Parameters parameters) : _param
 
 float BackgroundScrollService::SpeedOfLayer(std::size_t layer) { return LayerSpeeds[std::min(layer, LayerSpeeds.size() - 1)]; }
 
-platform::Handle<platform::SpriteRenderer> BackgroundScrollService::AddPicture(const std::shared_ptr<platform::Sprite>& sprite, int order)
+platform::Handle<platform::SpriteRenderer> BackgroundScrollService::AddPicture(
+    const std::shared_ptr<platform::Sprite>& sprite, int order, platform::SceneObject& parent)
 {
-    platform::SceneObject* container = _parameters.SegmentsContainer.Get();
-    platform::SceneObject& picture = container->GetEngine().Instantiate(_parameters.SegmentTemplate, container);
+    platform::SceneObject& picture = parent.GetEngine().Instantiate(_parameters.SegmentTemplate, &parent);
     platform::SpriteRenderer* renderer = picture.GetComponent<platform::SpriteRenderer>();
     if (!renderer)
         renderer = &picture.AddComponent<platform::SpriteRenderer>();
@@ -36,15 +37,19 @@ platform::Handle<platform::SpriteRenderer> BackgroundScrollService::AddPicture(c
 
 void BackgroundScrollService::Build()
 {
-    if (!_parameters.SegmentsContainer.Get() || !_parameters.SegmentTemplate.build || _parameters.Layers.empty())
+    platform::SceneObject* container = _parameters.SegmentsContainer.Get();
+    if (!container || !_parameters.SegmentTemplate.build || _parameters.Layers.empty())
         return;
-    for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer)
+    for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer) {
+        platform::SceneObject& row = container->CreateChild("Layer " + std::to_string(layer));
+        _rows.push_back({row.GetHandle()});
         for (std::size_t i = 0; i < SegmentsPerLayer; ++i)
-            _segments.push_back(AddPicture(_parameters.Layers[layer], static_cast<int>(layer)));
+            _segments.push_back(AddPicture(_parameters.Layers[layer], static_cast<int>(layer), row));
+    }
     if (_parameters.StartSprite)
-        _startSign = AddPicture(_parameters.StartSprite, MarkerOrder);
+        _startSign = AddPicture(_parameters.StartSprite, MarkerOrder, *container);
     if (_parameters.EndSprite)
-        _finishGate = AddPicture(_parameters.EndSprite, MarkerOrder);
+        _finishGate = AddPicture(_parameters.EndSprite, MarkerOrder, *container);
     PlaceMarkers();
 }
 
@@ -68,26 +73,38 @@ void BackgroundScrollService::PlaceMarkers()
         gate->Owner().SetActive(false);
 }
 
+void BackgroundScrollService::PlaceSegments(std::size_t layer, const platform::SceneObject& row, float height)
+{
+    // Placed in the world beside the row where it stands now; the row carries them from here on.
+    const platform::Vector3 left = row.Position();
+    for (std::size_t i = 0; i < SegmentsPerLayer; ++i)
+        if (platform::SpriteRenderer* segment = _segments[layer * SegmentsPerLayer + i].Get())
+            segment->Owner().SetPosition({left.x + (static_cast<float>(i) + 0.5f) * ImageWidth, left.y + height / 2, 0});
+}
+
 void BackgroundScrollService::Run()
 {
     const platform::SceneObject* view = _parameters.ViewTransform.Get();
-    if (!view || _segments.empty())
+    const platform::SceneObject* container = _parameters.SegmentsContainer.Get();
+    if (!view || !container)
         return;
     const platform::Vector3 viewAt = view->Position();
-    const float viewX = viewAt.x;
-    for (std::size_t layer = 0; layer < _parameters.Layers.size(); ++layer) {
+    // The rows are the container's children: placed in its frame of reference, worked out once.
+    const platform::SceneObject::Placement placement = container->WorldPlacement();
+    for (std::size_t layer = 0; layer < _rows.size(); ++layer) {
+        platform::SceneObject* row = _rows[layer].object.Get();
+        if (!row)
+            continue;
         // A layer that moves with a share s of the view's speed has scrolled by viewX * s past
-        // its picture; the first segment is the one that covers the view's left edge.
-        const float scrolled = viewX * SpeedOfLayer(layer);
+        // its picture; the row's first segment is the one that covers the view's left edge.
+        const float scrolled = viewAt.x * SpeedOfLayer(layer);
         const float first = std::floor((scrolled - ViewHalfWidth) / ImageWidth);
-        for (std::size_t i = 0; i < SegmentsPerLayer; ++i) {
-            platform::SpriteRenderer* segment = _segments[layer * SegmentsPerLayer + i].Get();
-            if (!segment)
-                continue;
-            const float left = viewX - scrolled + (first + static_cast<float>(i)) * ImageWidth;
-            const std::shared_ptr<platform::Sprite>& sprite = segment->GetSprite();
-            const float height = sprite ? sprite->WorldSize().y : 0;
-            segment->Owner().SetPosition({left + ImageWidth / 2, viewAt.y - ViewHalfHeight + height / 2, 0});
+        row->SetLocalPosition(placement.ToLocal({viewAt.x - scrolled + first * ImageWidth, viewAt.y - ViewHalfHeight, 0}));
+        const std::shared_ptr<platform::Sprite>& picture = _parameters.Layers[layer];
+        const float height = picture ? picture->WorldSize().y : 0;
+        if (height != _rows[layer].placedFor) {
+            PlaceSegments(layer, *row, height);
+            _rows[layer].placedFor = height;
         }
     }
 }

@@ -17,9 +17,9 @@ namespace Source::Scripts::Main::Services {
 
 // The stage's backdrop: its looping images are layers, far to near, each a row of segments
 // side by side that scrolls at its own share of the view's speed (the far one slowest), so
-// the scenery has depth. Every frame each row is laid out again around the view from the
+// the scenery has depth. Every frame each row is placed again around the view from the
 // view's x alone, which covers a level of any length, a revive's jump back and any width of
-// screen. The start image stands beside the spawn point and the end image, the finish gate,
+// screen; the segments stand still in their row, so a frame moves one object a layer. The start image stands beside the spawn point and the end image, the finish gate,
 // over the finish line, both on the ground line of the start. A stage without looping images
 // gets no layers at all.
 class BackgroundScrollService final : public IBackgroundScrollService {
@@ -67,11 +67,21 @@ public:
     const platform::Handle<platform::SpriteRenderer>& FinishGate() const { return _finishGate; }
 
 private:
+    // A layer's segments side by side, from the row's left edge on the view's bottom edge.
+    struct Row {
+        platform::Handle<platform::SceneObject> object;
+        // The picture's height the segments were placed for: a stage's pictures are decoded
+        // after the scene is built, and their size is known from then on.
+        float placedFor = -1;
+    };
+
     void Build();
-    platform::Handle<platform::SpriteRenderer> AddPicture(const std::shared_ptr<platform::Sprite>& sprite, int order);
+    platform::Handle<platform::SpriteRenderer> AddPicture(const std::shared_ptr<platform::Sprite>& sprite, int order, platform::SceneObject& parent);
     void PlaceMarkers();
+    void PlaceSegments(std::size_t layer, const platform::SceneObject& row, float height);
 
     Parameters _parameters;
+    std::vector<Row> _rows;
     std::vector<platform::Handle<platform::SpriteRenderer>> _segments;
     platform::Handle<platform::SpriteRenderer> _startSign;
     platform::Handle<platform::SpriteRenderer> _finishGate;

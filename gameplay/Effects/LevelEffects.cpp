@@ -190,6 +190,7 @@ void LevelEffects::Emit(Kind kind, platform::Vector2 at)
             break;
         }
         renderer->SetColor(particle.colour);
+        particle.at = from;
         platform::SceneObject& object = renderer->Owner();
         object.SetPosition({from.x, from.y, 0});
         object.SetLocalScale({particle.size, particle.size, 1});
@@ -214,9 +215,10 @@ void LevelEffects::Connect()
     if (!player)
         return;
     _connected = true;
-    _hasJumpService = true;
+    const auto jump = services.Single<Services::IJumpService>();
+    _jump = jump;
     _player = player->Owner().GetHandle();
-    _wasGrounded = services.Single<Services::IJumpService>()->IsGrounded();
+    _wasGrounded = jump->IsGrounded();
     _touched = player->TriggerEntered().Subscribe([this](platform::Collider2D& other) {
         const platform::SceneObject& object = other.Owner();
         const platform::Vector3 at = object.Position();
@@ -241,15 +243,16 @@ void LevelEffects::OnFrame()
 {
     if (!_connected)
         Connect();
-    auto& services = Infrastructure::Services::Container();
-    if (_connected && services.IsRegistered<Services::IJumpService>()) {
-        const bool grounded = services.Single<Services::IJumpService>()->IsGrounded();
+    if (const auto jump = _jump.lock()) {
+        const bool grounded = jump->IsGrounded();
         if (grounded != _wasGrounded)
             if (const platform::SceneObject* player = _player.Get())
                 Emit(Kind::Dust, {player->Position().x, player->Position().y - FeetBelowCentre});
         _wasGrounded = grounded;
     }
     const float dt = static_cast<float>(GetEngine().Time().DeltaTime());
+    // The particles are this object's children: placed in its frame of reference, worked out once.
+    const platform::SceneObject::Placement placement = Owner().WorldPlacement();
     for (std::size_t i = 0; i < _liveEnd; ++i) {
         Particle& particle = _particles[i];
         if (particle.life <= 0)
@@ -271,9 +274,9 @@ void LevelEffects::OnFrame()
             continue;
         }
         particle.velocity.y += particle.gravity * dt;
+        particle.at = particle.at + particle.velocity * dt;
         platform::SceneObject& object = renderer->Owner();
-        const platform::Vector3 at = object.Position();
-        object.SetPosition({at.x + particle.velocity.x * dt, at.y + particle.velocity.y * dt, 0});
+        object.SetLocalPosition(placement.ToLocal({particle.at.x, particle.at.y, 0}));
         const float left = 1 - particle.age / particle.life;
         const float size = std::max(0.05f, particle.size * (1 + particle.grow * particle.age));
         // Confetti turns as it falls: its width swings between edge-on and full.

@@ -16,6 +16,10 @@ namespace Source::Scripts::Main::Player {
 class Player;
 }
 
+namespace Source::Scripts::Main::Services {
+class IJumpService;
+}
+
 namespace Source::Scripts::Main::Effects {
 
 // The level's small effects, drawn over the world from one fixed pool of sprites made at the
@@ -64,6 +68,7 @@ protected:
 
 private:
     struct Particle {
+        platform::Vector2 at; // in the world
         platform::Vector2 velocity;
         float age = 0;
         float life = 0; // 0: free
@@ -95,7 +100,8 @@ private:
     platform::Handle<platform::SceneObject> _player;
     bool _connected = false;
     bool _wasGrounded = true;
-    bool _hasJumpService = false;
+    // Asked every frame whether the character stands: kept rather than looked up by type.
+    std::weak_ptr<Services::IJumpService> _jump;
     platform::Subscription _touched;
     platform::Subscription _levelEnded;
     platform::Handle<platform::UiElement> _coinTarget;

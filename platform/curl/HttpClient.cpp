@@ -96,7 +96,7 @@ struct Transfer {
 
 class HttpClient::Worker {
 public:
-    Worker() : _multi(curl_multi_init()), _thread([this] { Loop(); }) {}
+    explicit Worker(std::size_t maxTransfersAtOnce) : _maxTransfersAtOnce(maxTransfersAtOnce), _multi(curl_multi_init()), _thread([this] { Loop(); }) {}
 
     ~Worker()
     {
@@ -140,7 +140,9 @@ private:
         while (!_stopping) {
             {
                 std::lock_guard lock(_mutex);
-                while (!_incoming.empty()) {
+                // A transfer waits here, not inside curl, for its turn: curl would count the wait
+                // into its time-outs.
+                while (!_incoming.empty() && (_maxTransfersAtOnce == 0 || _active.size() < _maxTransfersAtOnce)) {
                     curl_multi_add_handle(_multi, _incoming.front()->easy);
                     _active.push_back(std::move(_incoming.front()));
                     _incoming.pop_front();
@@ -149,11 +151,16 @@ private:
             int running = 0;
             curl_multi_perform(_multi, &running);
             int left = 0;
+            bool finished = false;
             while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
-                if (message->msg == CURLMSG_DONE)
+                if (message->msg == CURLMSG_DONE) {
                     Finish(message->easy_handle, message->data.result);
+                    finished = true;
+                }
             }
-            curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            // A transfer that ended may have made room for one waiting its turn.
+            if (!finished)
+                curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -183,6 +190,7 @@ private:
         });
     }
 
+    const std::size_t _maxTransfersAtOnce;
     CURLM* _multi;
     std::mutex _mutex;
     std::deque<std::unique_ptr<Transfer>> _incoming;
@@ -200,7 +208,7 @@ HttpClient::HttpClient(HttpClientSettings settings) : _settings(std::move(settin
             throw std::invalid_argument("The base address '" + _settings.baseAddress + "' is not an absolute http or https address");
         _baseAddress = base.Get().value_or(_settings.baseAddress);
     }
-    _worker = std::make_unique<Worker>();
+    _worker = std::make_unique<Worker>(_settings.maxTransfersAtOnce);
     if (MainThreadDispatcher::HasCurrent())
         Attach();
 }

@@ -80,11 +80,17 @@ std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
-// The decoded picture as RGBA rows, converted straight into the texture's own buffer.
+// The decoded picture as RGBA rows: the decoder's own buffer when it holds them so already (a
+// PNG with alpha), else converted into the texture's buffer.
 std::shared_ptr<Texture> ToTexture(SDL_Surface* decoded)
 {
     const int width = decoded->w;
     const int height = decoded->h;
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && decoded->pitch == width * 4 && !SDL_MUSTLOCK(decoded)) {
+        const std::span<const std::uint8_t> rgba(static_cast<const std::uint8_t*>(decoded->pixels),
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        return std::make_shared<Texture>(width, height, rgba, std::shared_ptr<const SDL_Surface>(decoded, SDL_FreeSurface));
+    }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     bool converted = SDL_ConvertPixels(width, height, decoded->format->format, decoded->pixels, decoded->pitch,
                          SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4)

@@ -186,6 +186,45 @@ TEST_F(ServicesTest, ClearHoldsEachServiceWhileItsDisposeUnregistersItself)
     }
 }
 
+// A step that ends its scene takes its own service and others out of the container (or empties
+// it) and goes on running: whatever it removed lives until the walk is over, and not after.
+TEST_F(ServicesTest, ServicesRemovedByAStepLiveUntilTheWalkEnds)
+{
+    struct Leaving : IInput, IRunnableService {
+        Leaving(std::vector<std::string>& trace, bool clears) : trace(trace), clears(clears) {}
+        void Run() override
+        {
+            if (clears) {
+                Services::Container().Clear();
+            } else {
+                Services::Container().Unregister<ILives>();
+                Services::Container().Unregister<IInput>();
+            }
+            trace.push_back("left, still " + name); // its own members, after its removal
+        }
+        std::vector<std::string>& trace;
+        bool clears;
+        std::string name = "running";
+    };
+    for (const bool clears : {false, true}) {
+        SCOPED_TRACE(clears ? "the step empties the container" : "the step removes itself and the next");
+        std::weak_ptr<Leaving> leaving;
+        std::weak_ptr<Runnable> next;
+        {
+            auto step = std::make_shared<Leaving>(trace, clears);
+            auto lives = std::make_shared<Runnable>(trace, "lives");
+            leaving = step;
+            next = lives;
+            container.RegisterSingle<IInput>(step);
+            container.RegisterSingle<ILives>(lives);
+        }
+        EXPECT_EQ(RunOnce(), (std::vector<std::string>{"left, still running"})) << "the removed next service is not run";
+        EXPECT_TRUE(leaving.expired() && next.expired()) << "let go once the walk is over";
+        EXPECT_FALSE(container.IsRegistered<IInput>() || container.IsRegistered<ILives>());
+        EXPECT_TRUE(RunOnce().empty());
+    }
+}
+
 TEST_F(ServicesTest, AnErrorInOneRunStopsTheRestOfThatFrame)
 {
     struct Failing : IRunnableService {

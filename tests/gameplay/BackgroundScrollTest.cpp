@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "gameplay/Background/BackgroundScrollService.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/Texture.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessDevices.h"
 
@@ -102,9 +105,31 @@ TEST_F(BackgroundScrollTest, EveryLayerCoversTheViewWhereverItIsAndScrollsAtItsO
     }
     EXPECT_LT(BackgroundScrollService::SpeedOfLayer(0), BackgroundScrollService::SpeedOfLayer(1));
     EXPECT_LT(BackgroundScrollService::SpeedOfLayer(1), BackgroundScrollService::SpeedOfLayer(2));
-    EXPECT_EQ(container.Children().size(), 11u) << "nine segments and the two markers, and none is ever added";
+    EXPECT_EQ(container.Children().size(), 5u) << "a row of three segments a layer and the two markers, and none is ever added";
     EXPECT_EQ(service->Segments()[0]->OrderInLayer(), 0);
     EXPECT_EQ(service->Segments()[8]->OrderInLayer(), 2) << "the near layer is drawn over the far one";
+}
+
+// A stage's pictures are decoded after its scene is built: until then their size is not known.
+// The rows stand wherever the backdrop's container is.
+TEST_F(BackgroundScrollTest, ALayerWhosePictureIsDecodedLaterStandsOnTheViewsBottomEdgeOnceItsSizeIsKnown)
+{
+    container.SetPosition({3, 1, 0});
+    layers[1] = std::make_shared<platform::Sprite>("middle", std::filesystem::path("middle.png"));
+    auto service = Make(2);
+    ViewAt(*service, 30);
+    layers[1]->ShowHeld(std::make_shared<platform::Texture>(1920, 700, std::vector<std::uint8_t>(1920 * 700 * 4)));
+    for (float x : {31.0f, 75.0f}) {
+        ViewAt(*service, x);
+        for (std::size_t layer = 0; layer < 2; ++layer) {
+            const float height = layer == 0 ? 10.8f : 7.0f;
+            for (std::size_t i = 0; i < BackgroundScrollService::SegmentsPerLayer; ++i) {
+                const platform::Vector3 at = service->Segments()[layer * BackgroundScrollService::SegmentsPerLayer + i]->Owner().Position();
+                EXPECT_NEAR(at.y - height / 2, -5.4f, 1e-4f) << "layer " << layer << " at " << x;
+            }
+        }
+        EXPECT_NEAR(PictureUnderView(*service, 1, x), std::fmod(x * BackgroundScrollService::SpeedOfLayer(1), 19.2f), 1e-3f) << x;
+    }
 }
 
 TEST_F(BackgroundScrollTest, TheStartSignStandsBesideTheSpawnAndTheGateOverTheFinishOnTheStartsGround)
@@ -128,7 +153,7 @@ TEST_F(BackgroundScrollTest, TheStartSignStandsBesideTheSpawnAndTheGateOverTheFi
     EXPECT_NEAR(sign.Position().x, 5 - BackgroundScrollService::StartSignBehind, 1e-4f);
     EXPECT_NEAR(PictureUnderView(*service, 0, 10), std::fmod(10 * BackgroundScrollService::SpeedOfLayer(0), 19.2f), 1e-3f);
     backend.RunFrames(1);
-    EXPECT_EQ(container.Children().size(), 11u) << "a reset builds nothing";
+    EXPECT_EQ(container.Children().size(), 5u) << "a reset builds nothing";
 }
 
 TEST_F(BackgroundScrollTest, AStageWithoutLayersHasNoBackdropAndALevelWithoutAFinishNoGate)

@@ -70,12 +70,14 @@ TEST_F(LevelSceneFixture, TheFirstFrameAlreadyStepsTheLivesAndTheBackdrop)
 
     EXPECT_EQ(run.health->CurrentHealth(), 3) << "a life came back in the scene's first frame";
     platform::SceneObject* background = run.Find("Background");
-    ASSERT_EQ(background->Children().size(), 5u);
+    ASSERT_EQ(background->Children().size(), 3u) << "the layer's row and the two markers";
+    const platform::SceneObject& row = *background->Children()[0];
+    ASSERT_EQ(row.Children().size(), 3u);
     const float camera = run.Find("Main Camera")->Position().x;
     float left = 1e9f, right = -1e9f;
-    for (std::size_t i = 0; i < 3; ++i) {
-        left = std::min(left, background->Children()[i]->Position().x - 9.6f);
-        right = std::max(right, background->Children()[i]->Position().x + 9.6f);
+    for (const auto& segment : row.Children()) {
+        left = std::min(left, segment->Position().x - 9.6f);
+        right = std::max(right, segment->Position().x + 9.6f);
     }
     EXPECT_LE(left, camera - 9.6f);
     EXPECT_GE(right, camera + 9.6f);

@@ -7,6 +7,7 @@
 
 #include "platform/headless/LogCapture.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "progress/BackEndFixture.h"
 #include "remote/Data/WireFormat.h"
 #include "support/DevServerProcess.h"
@@ -39,6 +40,90 @@ protected:
 };
 
 std::filesystem::path SeedFolder() { return std::filesystem::path(MORVANE_SOURCE_CONTENT_DIR).parent_path() / "tools" / "devserver" / "seed"; }
+
+// A back end whose answers the test gives by hand, one at a time, in any order: it notes each
+// read and each picture as the game asks for it.
+class ScriptedBackEnd final : public Remote::IRemoteDataProvider {
+public:
+    template <class Record>
+    using Answer = platform::TaskCompletionSource<std::shared_ptr<Record>>;
+
+    std::vector<std::string> asked;
+    Answer<Remote::Data::UserProfileResponse> profile;
+    Answer<Remote::Data::StagesResponseList> stages;
+    Answer<Remote::Data::LevelsResponseList> levels;
+    Answer<Remote::Data::PromoCodesResponseList> promoCodes;
+    // In the order asked; an address asked twice has two.
+    std::vector<Answer<platform::Sprite>> pictures;
+
+    platform::Task<std::shared_ptr<Remote::Data::UserProfileResponse>> GetUserProfile() override { return Ask("profile", profile); }
+    platform::Task<std::shared_ptr<Remote::Data::StagesResponseList>> GetStages() override { return Ask("stages", stages); }
+    platform::Task<std::shared_ptr<Remote::Data::LevelsResponseList>> GetLevelsList() override { return Ask("levels", levels); }
+    platform::Task<std::shared_ptr<Remote::Data::PromoCodesResponseList>> GetCollectedPromoCodes() override
+    {
+        return Ask("promocodes", promoCodes);
+    }
+    platform::Task<std::shared_ptr<platform::Sprite>> DownloadImage(std::string url) override
+    {
+        return Ask(std::move(url), pictures.emplace_back());
+    }
+    platform::Task<bool> TryUpdateUserProfile(Remote::Data::UserProfileRequest) override { return Done(); }
+    platform::Task<bool> TryUpdateLevelsList(std::string, Remote::Data::LevelRequest) override { return Done(); }
+    platform::Task<bool> TryUpdateCollectPromoCode(std::string) override { return Done(); }
+    platform::Task<bool> TryUpdateCompleteStage(std::string) override { return Done(); }
+    platform::Task<std::shared_ptr<Remote::Data::LeaderboardResponse>> GetLeaderboard() override
+    {
+        return platform::Task<std::shared_ptr<Remote::Data::LeaderboardResponse>>::FromResult(nullptr);
+    }
+
+    static std::shared_ptr<Remote::Data::UserProfileResponse> Profile(const std::string& lastOpenedLevelId)
+    {
+        auto answer = std::make_shared<Remote::Data::UserProfileResponse>();
+        answer->Id = "player-1";
+        answer->LastOpenedLevelId = lastOpenedLevelId;
+        return answer;
+    }
+    // A code named by its picture, as the reference back end's are.
+    static std::shared_ptr<Remote::Data::PromoCodeResponse> Code(const std::string& picture)
+    {
+        auto code = std::make_shared<Remote::Data::PromoCodeResponse>();
+        code->Id = picture;
+        code->ImageUrl = "http://127.0.0.1:9/" + picture + ".png";
+        return code;
+    }
+    // A stage per code given; null gives a stage without one.
+    static std::shared_ptr<Remote::Data::StagesResponseList> Stages(const std::vector<std::shared_ptr<Remote::Data::PromoCodeResponse>>& codes)
+    {
+        auto answer = std::make_shared<Remote::Data::StagesResponseList>();
+        answer->Stages = MakeArray<std::shared_ptr<Remote::Data::StageResponse>>();
+        for (const auto& code : codes) {
+            auto stage = std::make_shared<Remote::Data::StageResponse>();
+            stage->InGameId = "stage-" + std::to_string(answer->Stages->size() + 1);
+            stage->PromoCode = code;
+            answer->Stages->push_back(stage);
+        }
+        return answer;
+    }
+    static std::shared_ptr<Remote::Data::PromoCodesResponseList> Codes(std::vector<std::shared_ptr<Remote::Data::PromoCodeResponse>> codes)
+    {
+        auto answer = std::make_shared<Remote::Data::PromoCodesResponseList>();
+        answer->PromoCodes = MakeArray(std::move(codes));
+        return answer;
+    }
+    static std::shared_ptr<platform::Sprite> Picture(const std::string& name)
+    {
+        return std::make_shared<platform::Sprite>(name, std::make_shared<platform::Texture>(1, 1, std::vector<std::uint8_t>(4, 255)), 1, 1);
+    }
+
+private:
+    template <class Record>
+    platform::Task<std::shared_ptr<Record>> Ask(std::string what, const Answer<Record>& answer)
+    {
+        asked.push_back(std::move(what));
+        return answer.GetTask();
+    }
+    static platform::Task<bool> Done() { return platform::Task<bool>::FromResult(true); }
+};
 
 } // namespace
 
@@ -151,7 +236,7 @@ TEST_F(RemoteSaveLoadServiceTest, LevelsBeforeTheLastOpenedOneArePassedAndLevels
     EXPECT_EQ(*later->LastLifeSpentAt, DateTime::FromParts(2026, 1, 1, 7, 0, 0, DateTimeKind::Utc));
 }
 
-TEST_F(RemoteSaveLoadServiceTest, PicturesComeSideBySideStageCodesFirstAndAStageWithoutACodeFetchesNone)
+TEST_F(RemoteSaveLoadServiceTest, EachCodeGetsItsPictureABrokenOneNoneAndAStageWithoutACodeFetchesNone)
 {
     // The pictures are served apart from the back end, so that every fetch is seen; the night
     // picture is broken.
@@ -198,18 +283,96 @@ TEST_F(RemoteSaveLoadServiceTest, PicturesComeSideBySideStageCodesFirstAndAStage
     EXPECT_EQ(record->CollectedPromoCodes->at(1)->Id, "promo-city");
     EXPECT_TRUE(record->CollectedPromoCodes->at(1)->Image);
 
-    // The stages' codes first, then the collected ones; within each list the pictures are fetched
-    // side by side, so their requests may arrive in either order.
+    // Every code's picture is fetched, the stages' (stage-2's is gone) and the collected ones',
+    // each list's side by side and beside the other reads, so they reach the server in any order.
     std::vector<std::string> fetched;
     for (const auto& request : pictures.Requests())
         fetched.push_back(request.path);
-    // The stages' codes first (stage-2's is gone), then the collected ones, a few at a time.
-    ASSERT_EQ(fetched.size(), 5u);
-    const std::vector<std::string> stageCodes{"/images/promo-city.png", "/images/promo-night.png", "/images/promo-harbour.png"};
-    const std::vector<std::string> collected{"/images/promo-city.png", "/images/promo-night.png"};
-    EXPECT_TRUE(std::is_permutation(fetched.begin(), fetched.begin() + 3, stageCodes.begin())) << fetched[0] << ", " << fetched[1] << ", " << fetched[2];
-    EXPECT_TRUE(std::is_permutation(fetched.begin() + 3, fetched.end(), collected.begin())) << fetched[3] << ", " << fetched[4];
+    const std::vector<std::string> expected{"/images/promo-city.png", "/images/promo-night.png", "/images/promo-harbour.png",
+        "/images/promo-city.png", "/images/promo-night.png"};
+    EXPECT_TRUE(std::is_permutation(fetched.begin(), fetched.end(), expected.begin(), expected.end()))
+        << ::testing::PrintToString(fetched);
     EXPECT_EQ(log.Errors().size(), 2u) << "one line for each failed picture";
+}
+
+TEST_F(RemoteSaveLoadServiceTest, PicturesAreFetchedBesideTheReadsWhichGoOneAtATimeInTheirOrder)
+{
+    using Back = ScriptedBackEnd;
+    auto backEnd = std::make_shared<Back>();
+    const auto loading = Store(backEnd)->LoadProgress();
+    const auto asked = [&] {
+        dispatcher.Drain();
+        return backEnd->asked;
+    };
+    using Asked = std::vector<std::string>;
+    const std::string at = "http://127.0.0.1:9/";
+
+    EXPECT_EQ(asked(), Asked{"profile"});
+    backEnd->profile.SetResult(Back::Profile("1-2"));
+    EXPECT_EQ(asked(), (Asked{"profile", "stages"}));
+    backEnd->stages.SetResult(Back::Stages({Back::Code("city"), nullptr, Back::Code("park")}));
+    // The stage codes' pictures at once, the level list beside them.
+    EXPECT_EQ(asked(), (Asked{"profile", "stages", at + "city.png", at + "park.png", "levels"}));
+    backEnd->levels.SetResult(nullptr);
+    EXPECT_EQ(asked().back(), "promocodes");
+    backEnd->promoCodes.SetResult(Back::Codes({Back::Code("park"), Back::Code("night")}));
+    EXPECT_EQ(asked(), (Asked{"profile", "stages", at + "city.png", at + "park.png", "levels", "promocodes", at + "park.png", at + "night.png"}))
+        << "each collected code's picture is fetched too, the same address again";
+    EXPECT_FALSE(loading.IsCompleted()) << "the load waits for its pictures";
+
+    // The pictures come in any order; each goes to the code that asked for it.
+    ASSERT_EQ(backEnd->pictures.size(), 4u);
+    const std::vector<std::string> names{"stage city", "stage park", "collected park", "collected night"};
+    for (std::size_t i = backEnd->pictures.size(); i-- > 0;) {
+        EXPECT_FALSE(loading.IsCompleted());
+        backEnd->pictures[i].SetResult(Back::Picture(names[i]));
+        dispatcher.Drain();
+    }
+    ASSERT_TRUE(loading.IsCompleted());
+    const auto record = loading.Result();
+    ASSERT_EQ(record->StagesSettings->size(), 3u);
+    EXPECT_EQ(record->StagesSettings->at(0)->PromoCode->Image->Name(), "stage city");
+    EXPECT_EQ(record->StagesSettings->at(1)->PromoCode, nullptr);
+    EXPECT_EQ(record->StagesSettings->at(2)->PromoCode->Image->Name(), "stage park");
+    ASSERT_EQ(record->CollectedPromoCodes->size(), 2u);
+    EXPECT_EQ(record->CollectedPromoCodes->at(0)->Image->Name(), "collected park");
+    EXPECT_EQ(record->CollectedPromoCodes->at(1)->Image->Name(), "collected night");
+}
+
+TEST_F(RemoteSaveLoadServiceTest, ALongListKeepsOnlyAFewPicturesOnTheirWayAndAFailedReadLeavesThemToEndAlone)
+{
+    using Back = ScriptedBackEnd;
+    auto backEnd = std::make_shared<Back>();
+    auto store = Store(backEnd);
+    const auto loading = store->LoadProgress();
+    backEnd->profile.SetResult(Back::Profile("1-2"));
+    dispatcher.Drain();
+    std::vector<std::shared_ptr<Remote::Data::PromoCodeResponse>> codes;
+    for (int i = 0; i < 9; ++i)
+        codes.push_back(Back::Code("code-" + std::to_string(i)));
+    backEnd->stages.SetResult(Back::Stages(codes));
+    dispatcher.Drain();
+    EXPECT_EQ(backEnd->pictures.size(), 6u) << "a few pictures at once";
+    EXPECT_EQ(backEnd->asked.back(), "levels");
+    backEnd->pictures[0].SetResult(Back::Picture("first"));
+    dispatcher.Drain();
+    ASSERT_EQ(backEnd->pictures.size(), 7u) << "the next one once the first is in";
+    EXPECT_EQ(backEnd->asked.back(), "http://127.0.0.1:9/code-6.png");
+
+    // The level list does not fit its record: the load ends there, the pictures on their way
+    // still come in to a store nobody holds.
+    ASSERT_TRUE(backEnd->levels.TrySetException(std::make_exception_ptr(Remote::Data::WireFormatError("no levels here"))));
+    dispatcher.Drain();
+    ASSERT_TRUE(loading.IsFaulted());
+    EXPECT_THROW(loading.Result(), Remote::Data::WireFormatError);
+    EXPECT_EQ(store->GetLoadStatus(), LoadStatus::InProgress);
+    store.reset();
+    for (std::size_t i = 1; i < backEnd->pictures.size(); ++i) {
+        backEnd->pictures[i].SetResult(nullptr);
+        dispatcher.Drain();
+    }
+    EXPECT_EQ(backEnd->pictures.size(), 9u);
+    EXPECT_EQ(std::count(backEnd->asked.begin(), backEnd->asked.end(), "promocodes"), 0) << "no read after the failed one";
 }
 
 TEST_F(RemoteSaveLoadServiceTest, AnUnreadableProfileGivesTheDefaultRecordWithTheStagesStillRead)

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessDevices.h"
@@ -160,6 +161,36 @@ TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)
         EXPECT_FALSE(result.response) << path;
         EXPECT_EQ(result.error, "The answer is larger than 16384 bytes") << path;
     }
+}
+
+// Transfers past the limit wait their turn on the client, and their time-outs start with their
+// turn: the last ones here wait longer than the time-out, and still end well.
+TEST_F(HttpClientTest, TransfersPastTheLimitWaitTheirTurnAndTheirTimeOutsStartWithIt)
+{
+    std::atomic<int> inside = 0;
+    std::atomic<int> most = 0;
+    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        const int now = ++inside;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        --inside;
+        response.set_content("done", "text/plain");
+    });
+    platform::HttpClientSettings settings = At(server.Start());
+    settings.maxTransfersAtOnce = 2;
+    settings.timeoutSeconds = 1.0;
+    HttpClient client(settings);
+    std::vector<platform::Task<platform::HttpResult>> transfers;
+    for (int i = 0; i < 8; ++i)
+        transfers.push_back(client.Send(platform::HttpRequest("GET", "/slow")));
+    for (const auto& transfer : transfers) {
+        const auto result = Await(transfer, dispatcher);
+        ASSERT_TRUE(result.response) << result.error;
+        EXPECT_EQ(result.response->body, "done");
+    }
+    EXPECT_LE(most.load(), 2);
+    EXPECT_EQ(server.Requests().size(), 8u);
 }
 
 // A server that announces a gigabyte and sends a few bytes is refused from its header, not

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Identity.h"
 #include "platform/engine/SystemClock.h"
@@ -238,6 +240,59 @@ TEST_F(RemoteDataProviderTest, PicturesFetchedOneAfterAnotherShareOneConnection)
     }
     EXPECT_EQ(server.Requests().size(), 3u);
     EXPECT_EQ(connections.size(), 1u);
+}
+
+// A stage's promo code and the same code among the collected ones: each picture is fetched,
+// the same bytes decoded once, while someone holds the picture.
+TEST_F(RemoteDataProviderTest, PicturesOfTheSameBytesShareOneTextureWhileItIsHeld)
+{
+    const auto seed = std::filesystem::path(MORVANE_SOURCE_CONTENT_DIR).parent_path() / "tools/devserver/seed/images";
+    const auto read = [&](const char* name) {
+        std::ifstream file(seed / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string city = read("promo-city.png");
+    const std::string park = read("promo-park.png");
+    LocalServer server;
+    for (const char* path : {"/city.png", "/city-again.png"})
+        server.Routes().Get(path, [&city](const httplib::Request&, httplib::Response& response) { response.set_content(city, "image/png"); });
+    server.Routes().Get("/park.png", [&park](const httplib::Request&, httplib::Response& response) { response.set_content(park, "image/png"); });
+    const std::string base = server.Start();
+    auto client = Client("http://127.0.0.1:9/", "secret-token");
+
+    std::shared_ptr<platform::Sprite> first;
+    std::shared_ptr<platform::Sprite> again;
+    std::shared_ptr<platform::Sprite> other;
+    {
+        // All three on their way at once.
+        std::vector<platform::Task<std::shared_ptr<platform::Sprite>>> downloads;
+        for (const char* path : {"/city.png", "/city-again.png", "/park.png"})
+            downloads.push_back(client->DownloadImage(base + path));
+        std::vector<std::shared_ptr<platform::Sprite>> sprites;
+        for (const auto& download : downloads)
+            sprites.push_back(Wait(download));
+        first = sprites[0];
+        again = sprites[1];
+        other = sprites[2];
+    }
+    ASSERT_TRUE(first && again && other);
+    EXPECT_EQ(first->GetTexture(), again->GetTexture()) << "the same bytes, one decoding";
+    EXPECT_NE(first->GetTexture(), other->GetTexture());
+    EXPECT_EQ(again->Name(), base + "/city-again.png") << "each download its own sprite";
+    EXPECT_EQ(server.Requests().size(), 3u) << "every picture is fetched";
+
+    auto later = Wait(client->DownloadImage(base + "/city.png"));
+    EXPECT_EQ(later->GetTexture(), first->GetTexture()) << "a picture still held is not decoded again";
+    EXPECT_EQ(server.Requests().size(), 4u);
+
+    const std::weak_ptr<platform::Texture> texture = first->GetTexture();
+    first.reset();
+    again.reset();
+    later.reset();
+    EXPECT_TRUE(texture.expired()) << "the client keeps no picture of its own";
+    const auto anew = Wait(client->DownloadImage(base + "/city.png"));
+    ASSERT_TRUE(anew && anew->GetTexture());
+    EXPECT_EQ(anew->GetTexture()->Width(), 1140);
 }
 
 TEST_F(RemoteDataProviderTest, APictureThatIsNoPictureIsNullWithTheDownloadError)
