@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,7 +95,8 @@ public:
     CountingRelay(const CountingRelay&) = delete;
     CountingRelay& operator=(const CountingRelay&) = delete;
 
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    // The relay passes bytes as they are, TLS ones too.
+    std::string Address(bool tls = false) const { return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port); }
     void SetUpstreamPort(int port) { _upstreamPort = port; }
     int TakeConnections() { return _connections.exchange(0); }
 
@@ -198,37 +200,51 @@ void InstallHost(const std::string& apiUrl, const std::string& token)
         std::map<std::string, std::string>{{"GetApiUrl", apiUrl}, {"GetAppVersion", "92"}, {"GetUserToken", token}}, nullptr));
 }
 
-// Timed straight against the back end on loopback; with the argument 1, through relays that
+// Timed straight against the back end on loopback; with through_relays 1, through relays that
 // count the connections (each relay adds a hop of its own to every exchange, so that run's time
-// says less).
+// says less); with tls 1, over https as a real back end is spoken to, each new connection a TLS
+// handshake (with the development certificate of scripts/make-dev-certificate).
 void FullRemoteLoad(benchmark::State& state)
 {
     const bool counted = state.range(0) != 0;
+    const bool tls = state.range(1) != 0;
     // The pictures' memory is had and given back the way the host has it.
     platform::desktop::KeepLargeBlocksMapped();
     platform::MainThreadDispatcher dispatcher;
     Main::Levels::LevelsExtensions::UseContent(Morvane::Tests::GameContent());
+    std::vector<std::string> serverArguments;
+    Remote::RemoteDataProviderSettings settings;
+    if (tls) {
+        const std::string certificates = Morvane::Tests::DevCertificateFolder();
+        if (!std::filesystem::exists(certificates + "/cert.pem")) {
+            state.SkipWithError(("no development certificate: run scripts/make-dev-certificate " + certificates).c_str());
+            return;
+        }
+        serverArguments = {"--tls-cert", certificates + "/cert.pem", "--tls-key", certificates + "/key.pem"};
+        settings.extraCaFile = certificates + "/cert.pem";
+    }
     std::optional<CountingRelay> api;
     std::optional<CountingRelay> pictures;
     if (counted) {
         api.emplace();
         pictures.emplace();
+        serverArguments.insert(serverArguments.end(), {"--public-url", pictures->Address(tls)});
     }
-    Morvane::Tests::DevServerProcess server(counted ? std::vector<std::string>{"--public-url", pictures->Address()} : std::vector<std::string>{});
+    Morvane::Tests::DevServerProcess server(serverArguments);
     if (counted) {
         api->SetUpstreamPort(server.Port());
         pictures->SetUpstreamPort(server.Port());
     }
-    InstallHost(counted ? api->Address() : server.BaseUrl(), server.TokenFor("player-1"));
+    InstallHost(counted ? api->Address(tls) : server.BaseUrl(), server.TokenFor("player-1"));
     auto authorization = std::make_shared<Remote::AuthorizationService>(std::make_shared<platform::SystemClock>());
-    SeedPlayer(*std::make_shared<Remote::RemoteDataProvider>(authorization), dispatcher);
+    SeedPlayer(*std::make_shared<Remote::RemoteDataProvider>(authorization, settings), dispatcher);
     const auto clock = std::make_shared<platform::SystemClock>();
     double apiConnections = 0;
     double pictureConnections = 0;
     for (auto _ : state) {
         // Each start of the game makes its own client, as the start-up does.
         state.PauseTiming();
-        auto store = std::make_shared<Progress::RemoteSaveLoadService>(std::make_shared<Remote::RemoteDataProvider>(authorization), clock);
+        auto store = std::make_shared<Progress::RemoteSaveLoadService>(std::make_shared<Remote::RemoteDataProvider>(authorization, settings), clock);
         if (counted) {
             api->TakeConnections();
             pictures->TakeConnections();
@@ -329,5 +345,5 @@ void SyncPush(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FullRemoteLoad)->ArgName("through_relays")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FullRemoteLoad)->ArgNames({"through_relays", "tls"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SyncPush)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

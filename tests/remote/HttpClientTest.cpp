@@ -164,40 +164,34 @@ TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)
 }
 
 // Transfers past the limit wait their turn on the client, and their time-outs start with their
-// turn: the last ones here wait longer than the time-out, and still end well. Each answer takes
-// a small part of the time-out, so that a busy machine's slow one is no time-out of its own.
+// turn: the last ones here wait longer than the time-out, and still end well.
 TEST_F(HttpClientTest, TransfersPastTheLimitWaitTheirTurnAndTheirTimeOutsStartWithIt)
 {
-    // Shared with the server's threads, which may still be serving if the test stops early.
-    struct Inside {
-        std::atomic<int> now = 0;
-        std::atomic<int> most = 0;
-    };
-    const auto inside = std::make_shared<Inside>();
-    server.Routes().Get("/slow", [inside](const httplib::Request&, httplib::Response& response) {
-        const int now = ++inside->now;
-        for (int seen = inside->most; now > seen && !inside->most.compare_exchange_weak(seen, now);) {
+    std::atomic<int> inside = 0;
+    std::atomic<int> most = 0;
+    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        const int now = ++inside;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        --inside->now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        --inside;
         response.set_content("done", "text/plain");
     });
     platform::HttpClientSettings settings = At(server.Start());
     settings.maxTransfersAtOnce = 2;
-    settings.timeoutSeconds = 2.0;
+    // Each transfer has over a second to spare; the last two wait 1.6 s for their turn.
+    settings.timeoutSeconds = 1.5;
     HttpClient client(settings);
-    // Eight turns of 300 ms: the last two start 2.1 s after they were sent.
-    constexpr int Transfers = 16;
     std::vector<platform::Task<platform::HttpResult>> transfers;
-    for (int i = 0; i < Transfers; ++i)
+    for (int i = 0; i < 10; ++i)
         transfers.push_back(client.Send(platform::HttpRequest("GET", "/slow")));
     for (const auto& transfer : transfers) {
         const auto result = Await(transfer, dispatcher);
         ASSERT_TRUE(result.response) << result.error;
         EXPECT_EQ(result.response->body, "done");
     }
-    EXPECT_LE(inside->most.load(), 2);
-    EXPECT_EQ(server.Requests().size(), static_cast<std::size_t>(Transfers));
+    EXPECT_LE(most.load(), 2);
+    EXPECT_EQ(server.Requests().size(), 10u);
 }
 
 // A server that announces a gigabyte and sends a few bytes is refused from its header, not

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Identity.h"
@@ -289,6 +291,11 @@ TEST_F(RemoteDataProviderTest, PicturesOfTheSameBytesShareOneTextureWhileItIsHel
     first.reset();
     again.reset();
     later.reset();
+    // The decoding thread drops its own hold on the finished job a moment after handing the
+    // picture over.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !texture.expired() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(texture.expired()) << "the client keeps no picture of its own";
     const auto anew = Wait(client->DownloadImage(base + "/city.png"));
     ASSERT_TRUE(anew && anew->GetTexture());
