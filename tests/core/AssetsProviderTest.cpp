@@ -10,6 +10,7 @@
 #include "core/Levels/LevelsExtensions.h"
 #include "platform/headless/LogCapture.h"
 #include "support/GameContent.h"
+#include "support/TempFolder.h"
 
 using namespace Source::Scripts;
 using Infrastructure::AssetsProviding::AssetsProvider;
@@ -79,15 +80,34 @@ TEST(AssetsProviderTest, TheGameContentLoadsWholeWithStagesInPlayOrder)
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 }
 
+namespace {
+
+// A content folder of its own in the temporary directory (a run of the suite beside another
+// never shares it), removed afterwards.
+class ContentFolder {
+public:
+    void Write(const std::string& path, const std::string& text) const
+    {
+        const auto file = _root.Path() / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::shared_ptr<platform::ResourceStore> Store() const { return std::make_shared<platform::ResourceStore>(_root.Path()); }
+
+private:
+    Morvane::Tests::TempFolder _root;
+};
+
+} // namespace
+
 TEST(AssetsProviderTest, MissingContentIsNullAndBrokenContentIsReported)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "morvane-assets-test";
-    std::filesystem::create_directories(folder / "Configs/Stages");
-    std::ofstream(folder / "Configs/Stages/01-a.json") << R"({"Id": "A", "Name": 5})";
-    std::ofstream(folder / "Configs/Stages/02-b.json") << R"({"Id": "B",)";
+    ContentFolder folder;
+    folder.Write("Configs/Stages/01-a", R"({"Id": "A", "Name": 5})");
+    folder.Write("Configs/Stages/02-b", R"({"Id": "B",)");
 
     platform::LogCapture log;
-    AssetsProvider provider(std::make_shared<platform::ResourceStore>(folder));
+    AssetsProvider provider(folder.Store());
     EXPECT_EQ(provider.Load<Configs::PlayerData>(), nullptr);
     const auto stages = provider.LoadAll<Configs::StageData>();
     ASSERT_EQ(stages.size(), 1u);
@@ -95,35 +115,11 @@ TEST(AssetsProviderTest, MissingContentIsNullAndBrokenContentIsReported)
     EXPECT_FALSE(stages[0]->Name);
     EXPECT_TRUE(log.Contains("field 'Name' should be text"));
     EXPECT_TRUE(log.Contains("Content file 'Configs/Stages/02-b.json' is not valid JSON"));
-    std::filesystem::remove_all(folder);
 }
-
-// A content folder of its own in the temporary directory, removed afterwards.
-class ContentFolder {
-public:
-    explicit ContentFolder(const std::string& name) : _root(std::filesystem::temp_directory_path() / name)
-    {
-        std::filesystem::remove_all(_root);
-    }
-    ~ContentFolder() { std::filesystem::remove_all(_root); }
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
-
-    void Write(const std::string& path, const std::string& text) const
-    {
-        const auto file = _root / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    std::shared_ptr<platform::ResourceStore> Store() const { return std::make_shared<platform::ResourceStore>(_root); }
-
-private:
-    std::filesystem::path _root;
-};
 
 TEST(AssetsProviderTest, RecordFilesThatAreNotObjectsAreReportedAndLeaveNoPhantomStage)
 {
-    ContentFolder folder("morvane-assets-not-objects");
+    ContentFolder folder;
     folder.Write("Configs/Stages/01-a", R"({"Id": "A", "LevelData": ["Configs/Levels/a1", "Configs/Levels/null"]})");
     folder.Write("Configs/Stages/02-null", "null");
     folder.Write("Configs/Stages/03-array", "[1, 2]");
@@ -159,7 +155,7 @@ TEST(AssetsProviderTest, RecordFilesThatAreNotObjectsAreReportedAndLeaveNoPhanto
 
 TEST(AssetsProviderTest, AReferenceToAMissingRecordIsNullAndReportedButAnExplicitNullIsNot)
 {
-    ContentFolder folder("morvane-assets-references");
+    ContentFolder folder;
     folder.Write("Configs/PlayerData", R"({"DoubleJumpBonusConfig": "Configs/Nope", "MagnetBonusConfig": null})");
 
     platform::LogCapture log;

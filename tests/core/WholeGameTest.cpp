@@ -102,11 +102,12 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     ASSERT_EQ(PlayToTheEnd(), LevelResult::Win);
     const std::int32_t firstCoins = RunCoins();
     EXPECT_GT(firstCoins, 0);
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5)) << "the end-of-level screen";
-    // A win's coins count up to the run's.
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 30)) << "the end-of-level screen";
+    // A win's coins count up to the run's (the bounds of these waits are real time, not the
+    // game's: generous, for a busy machine's frames come slowly).
     EXPECT_TRUE(game.RunUntil(
         [&] { return game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/RunCoins")->Text() == "+" + std::to_string(firstCoins); },
-        2));
+        30));
     EXPECT_EQ(game.FindComponent<platform::TextLabel>("LevelScreens/Panels/EndLevelPanel/Attempts")->Text(), "1");
     ASSERT_TRUE(game.RunUntil([&] { return !game.game->IsSaving(); }));
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/NextLevelButton")) << "the next level is open";
@@ -136,7 +137,7 @@ TEST_F(WholeGameTest, APlayThroughReachesTheBackEndAndOfflineProgressFollowsItTh
     PickLevel(2);
     ASSERT_EQ(PlayToTheEnd(), LevelResult::Win);
     const std::int32_t secondCoins = RunCoins();
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 30));
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/MenuButton"));
     ASSERT_TRUE(game.RunUntilShown(1));
     game.Stop();
@@ -219,7 +220,7 @@ TEST_F(WholeGameTest, BackInTheMenuAfterCompletingAStageTheListAndTheRewardShow)
     EXPECT_FALSE(game.IsShown("Panels/LevelsPanel")) << "nothing played yet in this run";
     PickLevel(lastLevel);
     ASSERT_EQ(PlayToTheEnd(), LevelResult::Win);
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 30));
     const std::int32_t balance = HeadlessGame::Container().Single<Main::Services::IBalanceService>()->Balance();
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/MenuButton"));
     ASSERT_TRUE(game.RunUntilShown(1));

@@ -21,6 +21,7 @@
 
 #include "platform/Texture.h"
 #include "support/TargetCommand.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -33,7 +34,10 @@ struct HostRun {
 
 // Runs the desktop host, by default on SDL's dummy video and audio drivers (a real window and
 // renderer, drawn in memory); `display` false leaves it with no display and no driver asked for.
-// With a signal, it is sent to the host once it has run for a second and a half.
+// With a signal, it is sent to the host once it has run for a second and a half and its game has
+// started (the host catches stop signals before it starts the game, whose first request to the
+// unreachable back end then fails): a host that a busy machine is slow to start is not killed by
+// the signal's default action instead.
 HostRun RunHost(const std::vector<std::string>& arguments, bool display = true, int signalAfterAWhile = 0)
 {
     std::vector<std::string> command{MORVANE_HOST_EXECUTABLE};
@@ -64,12 +68,24 @@ HostRun RunHost(const std::vector<std::string>& arguments, bool display = true, 
     HostRun run;
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        if (signalAfterAWhile) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            kill(pid, signalAfterAWhile);
-        }
         int status = 0;
-        waitpid(pid, &status, 0);
+        pid_t ended = 0;
+        if (signalAfterAWhile) {
+            const auto spawned = std::chrono::steady_clock::now();
+            const auto started = [&] {
+                std::ifstream errors(errorsFile);
+                const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+                return text.find("HTTP request error") != std::string::npos;
+            };
+            // Bounded, generously: a host that never gets there gets the signal all the same.
+            while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < spawned + std::chrono::seconds(60)
+                && (std::chrono::steady_clock::now() < spawned + std::chrono::milliseconds(1500) || !started()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ended == 0)
+                kill(pid, signalAfterAWhile);
+        }
+        if (ended == 0)
+            waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -222,8 +238,7 @@ TEST(DesktopHostTest, PhoneShapesAreFilledAndOthersShowTheNearestBetweenBars)
 // Each of these would fail only later, or look like success with nothing shown.
 TEST(DesktopHostTest, BadOptionsAndMissingFilesAreRefusedBeforeTheWindowOpens)
 {
-    const auto empty = std::filesystem::temp_directory_path() / "morvane-empty-content";
-    std::filesystem::create_directories(empty);
+    const Morvane::Tests::TempFolder empty;
     const struct {
         std::vector<std::string> arguments;
         std::string reason;
@@ -241,7 +256,7 @@ TEST(DesktopHostTest, BadOptionsAndMissingFilesAreRefusedBeforeTheWindowOpens)
         {{"--frames", "2", "--screenshot", "/no/such/folder/x.png"}, "the screenshot's folder '/no/such/folder'"},
         {{"--font", "/no/such/font.ttf", "--frames", "2"}, "the font '/no/such/font.ttf' does not exist"},
         {{"--headless", "--content", "/no/such/content"}, "the content folder '/no/such/content' does not exist"},
-        {{"--headless", "--content", empty.string()}, "holds no stages"},
+        {{"--headless", "--content", empty.Path().string()}, "holds no stages"},
         {{"--headless", "--ca-file", "/no/such/ca.pem"}, "the certificate authority file"},
         {{"--unpaced", "--frames", "2"}, "--unpaced runs without a window"},
     };

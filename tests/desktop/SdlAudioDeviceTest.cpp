@@ -11,6 +11,7 @@
 #include "platform/SceneObject.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include "support/GameContent.h"
 
@@ -37,6 +38,10 @@ protected:
 };
 
 void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// The clock the device times its voices by, in seconds: a bound on how far a clip may have gone
+// on over a stretch of the test however long a busy machine made the stretch.
+double DeviceClock() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
 } // namespace
 
@@ -72,11 +77,13 @@ TEST_F(SdlAudioDeviceTest, PauseKeepsThePositionAndPlayContinues)
     EXPECT_GT(paused, 0.2);
     Wait(0.3);
     EXPECT_DOUBLE_EQ(music.Time(), paused);
+    const double continued = DeviceClock();
     music.Play();
     EXPECT_TRUE(music.IsPlaying());
     Wait(0.1);
-    EXPECT_GT(music.Time(), paused);
-    EXPECT_LT(music.Time(), paused + 0.25) << "continued, not restarted and not skipped ahead";
+    const double time = music.Time();
+    EXPECT_GT(time, paused);
+    EXPECT_LE(time, paused + (DeviceClock() - continued) + 0.001) << "continued, not restarted and not skipped ahead";
 }
 
 TEST_F(SdlAudioDeviceTest, MutingSilencesEveryChannelAlsoThoseOpenedLater)
@@ -122,6 +129,7 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     Wait(0.3);
     EXPECT_DOUBLE_EQ(music.Time(), away);
 
+    const double back = DeviceClock();
     engine.SetApplicationPaused(false);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_NE(Mix_Paused(1), 0) << "paused by the game before";
@@ -129,8 +137,9 @@ TEST_F(SdlAudioDeviceTest, SuspendingStopsTheOutputAndTheClockAndKeepsEachVoices
     EXPECT_EQ(Mix_Paused(2), 0) << "and plays on the return";
     EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
     Wait(0.1);
-    EXPECT_GT(music.Time(), away);
-    EXPECT_LT(music.Time(), away + 0.25) << "the time away is no time of the clip's";
+    const double time = music.Time();
+    EXPECT_GT(time, away);
+    EXPECT_LE(time, away + (DeviceClock() - back) + 0.001) << "the time away is no time of the clip's";
 }
 
 // The music is streamed from its file, not decoded whole (the mixer's decoded form of a track of

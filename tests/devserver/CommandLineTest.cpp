@@ -78,11 +78,13 @@ TEST(DevServerCommandLineTest, TheTokenToolMakesAMissingSecretOnlyWhenAsked)
 
 namespace {
 
-// The server's log once it holds the text, or as it is after a few seconds.
-std::string LogWith(const DevServerProcess& server, const std::string& text)
+// The server's log once it holds that many lines, or as it is after ten seconds. Each worker
+// writes a request's line once its answer has gone out, so the line of the last answer a client
+// got may come before the line of an earlier one.
+std::string LogOfLines(const DevServerProcess& server, std::size_t lines)
 {
     std::string log = server.Log();
-    for (int wait = 0; wait < 100 && log.find(text) == std::string::npos; ++wait) {
+    for (int wait = 0; wait < 500 && static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')) < lines; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         log = server.Log();
     }
@@ -114,7 +116,8 @@ TEST_F(DevServerTest, TheRequestLogHasALineForEachRequestAndNeverTheToken)
         flood.ReceiveAll();
     }
 
-    const std::string log = LogWith(server, " 431 ");
+    // A line for each of the five requests.
+    const std::string log = LogOfLines(server, 5);
     EXPECT_EQ(log.find(token), std::string::npos) << "the token never appears";
     std::vector<std::string> lines;
     for (std::size_t start = 0, end = 0; (end = log.find('\n', start)) != std::string::npos; start = end + 1)

@@ -98,7 +98,9 @@ protected:
     explicit DevServerTest(std::vector<std::string> arguments = {}) : server(std::move(arguments)), client(server.BaseUrl())
     {
         token = server.TokenFor("player-1");
-        client.set_read_timeout(5);
+        // Generous: an answer takes milliseconds, and a write's flush to a busy machine's disk
+        // may take seconds; a server that stops answering still fails the test.
+        client.set_read_timeout(30);
     }
 
     httplib::Headers Identity(std::int64_t time = Now()) const { return IdentityHeaders(token, time); }

@@ -43,7 +43,18 @@ TEST(DevServerDurabilityTest, EveryAcknowledgedWriteSurvivesAKillInTheMiddleOfGr
                     acknowledged[static_cast<std::size_t>(player)] = attempts;
                 }
             });
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The kill comes in the middle of the group commits: after a second and a half, and once
+        // the writers are well under way, however slowly a busy machine's disk takes them.
+        const auto started = std::chrono::steady_clock::now();
+        const auto acknowledgedSoFar = [&] {
+            int sum = 0;
+            for (const auto& count : acknowledged)
+                sum += count;
+            return sum;
+        };
+        while (std::chrono::steady_clock::now() < started + std::chrono::seconds(60)
+            && (std::chrono::steady_clock::now() < started + std::chrono::milliseconds(1500) || acknowledgedSoFar() <= 50))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         server->Kill();
     }
 

@@ -52,10 +52,12 @@ protected:
 
     void Frames(int count) { backend.RunFrames(count); }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-    // Frames until the level's save has written the device's file, which happens beside them.
+    // Frames until the level's save has written the device's file, which happens beside them: at
+    // most 30 s of real time, for a busy machine's disk may take seconds to flush it.
     void WaitForTheSave()
     {
-        for (int frame = 0; frame < 2000 && run.saveLoad->IsSaving(); ++frame) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (run.saveLoad->IsSaving() && std::chrono::steady_clock::now() < until) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -370,7 +370,9 @@ TEST(TasksBetweenFramesTest, ResultsFromOtherThreadsRunAsTheyComeAndTheWaitLasts
         second.SetResult(2);
     });
     const auto started = FramePacer::Clock::now();
-    const auto nextFrame = started + std::chrono::milliseconds(300);
+    // Far beyond the results' 10 ms: a thread a busy machine starts late still hands them back
+    // within the wait.
+    const auto nextFrame = started + std::chrono::seconds(2);
     FramePacer::TimeSource time = engine.TasksBetweenFrames();
     time.sleepUntil(nextFrame);
     network.join();

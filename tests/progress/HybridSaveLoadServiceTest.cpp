@@ -304,8 +304,13 @@ TEST_F(HybridSaveLoadServiceTest, AFailedWriteEndingAfterTheNextSaveLeavesItsFla
     cache->SetCurrentLevelId("1-1");
     LogCapture log;
     auto first = store->SaveProgress(Played());
-    // The first write fails on its own thread; its ending waits on the main thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The first write fails on its own thread; its ending waits on the main thread. The folder
+    // comes only after the failure, however long the write's thread took to get to it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!dispatcher.HasPendingWork() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(dispatcher.HasPendingWork()) << "the first write never ended";
+    ASSERT_FALSE(first.IsCompleted());
     std::filesystem::create_directory(dataFolder);
     auto newer = Played();
     newer->WithBalance(55);

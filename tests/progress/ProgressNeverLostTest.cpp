@@ -79,7 +79,7 @@ protected:
     {
         PickLevel(game, number);
         ASSERT_EQ(PlayToTheEnd(game), LevelResult::Win) << "level " << number;
-        ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+        ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 30));
         ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/MenuButton"));
         ASSERT_TRUE(game.RunUntilShown(1, 30));
         if (game.IsShown("Popups/RewardPopup")) {
@@ -230,7 +230,7 @@ TEST_F(ProgressNeverLostTest, AStageRewardAndAPromoCodeEarnedOfflineReachTheBack
     Start(Offline);
     PickLevel(game, static_cast<int>(stage->LevelData->size()));
     ASSERT_EQ(PlayToTheEnd(game), LevelResult::Win);
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 30));
     ASSERT_TRUE(game.TapButton("LevelScreens/Panels/EndLevelPanel/MenuButton"));
     ASSERT_TRUE(game.RunUntilShown(1, 30));
     ASSERT_TRUE(game.IsShown("Popups/RewardPopup")) << "the stage's reward, paid offline";
@@ -342,7 +342,7 @@ TEST_F(ProgressNeverLostTest, OverlappingSavesEndInOrderAndTheNewerRecordStays)
             ASSERT_TRUE(run.RunUntilShown(1, 30));
             PickLevel(run, 1);
             ASSERT_EQ(PlayToTheEnd(run), LevelResult::Win);
-            ASSERT_TRUE(run.RunUntil([&] { return run.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 5));
+            ASSERT_TRUE(run.RunUntil([&] { return run.IsShown("LevelScreens/Panels/EndLevelPanel"); }, 30));
             ASSERT_TRUE(run.TapButton("LevelScreens/Panels/EndLevelPanel/NextLevelButton"));
             ASSERT_TRUE(run.RunUntil([&] { return run.ShownScene() == 2 && HeadlessGame::Container().IsRegistered<Main::Services::IJumpService>(); }));
             run.backend->Tap({960, 600});

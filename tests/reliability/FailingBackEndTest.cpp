@@ -45,9 +45,12 @@ using namespace Source::Scripts;
 
 const std::string Api = "/api/arcades/v1/trivox";
 const std::string User = "player-7";
-// The client gives up on an answer after this long in the faulty runs (30 s in the game), so that
-// an answer slower than that is over in a few seconds.
-constexpr double ClientTimeoutSeconds = 1;
+// The client gives up on an answer after this long in the runs against a slow back end (30 s in
+// the game, as in the other faulty runs), so that an answer slower than that is over in a few
+// seconds. The other faults answer at once: a short wait there would turn an answer that a busy
+// machine is slow to give into a time-out, and the run's error lines into others.
+constexpr double ShortClientTimeoutSeconds = 1;
+constexpr double GameClientTimeoutSeconds = 30;
 
 // A transport failure of a request to the path, as the client logs it.
 std::string TransportError(const std::string& path) { return Api + path + " HTTP request error: "; }
@@ -72,6 +75,7 @@ struct FailingBackEnd {
         ThePlay,      // only the reads failed: the save reached it
         MaybeThePlay, // the answers came too late, but the requests may have been carried out
     } backEndGets;
+    double clientTimeoutSeconds = GameClientTimeoutSeconds;
 };
 
 using BackEndGets = FailingBackEnd::BackEndGets;
@@ -101,8 +105,10 @@ const FailingBackEnd Cases[] = {
                 "Failed to update level with id 1-1"};
         },
         BackEndGets::Nothing},
-    {"every answer a little slower than the client waits", {"--fault-delay-ms", "1500"}, false, TransportErrors, BackEndGets::MaybeThePlay},
-    {"every answer far slower than the client waits", {"--fault-delay-ms", "4000"}, false, TransportErrors, BackEndGets::MaybeThePlay},
+    {"every answer a little slower than the client waits", {"--fault-delay-ms", "1500"}, false, TransportErrors, BackEndGets::MaybeThePlay,
+        ShortClientTimeoutSeconds},
+    {"every answer far slower than the client waits", {"--fault-delay-ms", "4000"}, false, TransportErrors, BackEndGets::MaybeThePlay,
+        ShortClientTimeoutSeconds},
     {"the connection closed in the middle of every answer", {"--fault-close-early", Api + "/*"}, false, TransportErrors, BackEndGets::Nothing},
     {"every read answered with garbage", {"--fault-garbage", Api + "/*"}, false,
         [](const std::string&) { return std::vector<std::string>{"The answer is not valid JSON"}; }, BackEndGets::ThePlay},
@@ -145,7 +151,7 @@ protected:
         }
     }
 
-    void Start(const DevServerProcess& server, double timeoutSeconds = 30)
+    void Start(const DevServerProcess& server, double timeoutSeconds = GameClientTimeoutSeconds)
     {
         game.Start({.apiUrl = server.BaseUrl(), .token = token, .caFile = TrustedCa(), .requestTimeoutSeconds = timeoutSeconds});
         ASSERT_TRUE(game.RunUntilShown(1, 30)) << "the menu";
@@ -275,7 +281,7 @@ TEST_P(FailingBackEndTest, ALaterStartRunsOnFromTheDeviceAndTheNextGoodOneSyncs)
     {
         DevServerProcess faulty(switches, backEnd.Path().string());
         const std::size_t runStart = log.Lines().size();
-        Start(faulty, ClientTimeoutSeconds);
+        Start(faulty, fault.clientTimeoutSeconds);
         EXPECT_EQ(Store().GetLoadStatus(), Progress::LoadStatus::Successful) << "the device's file was loaded";
         EXPECT_EQ(Flag("NeedSync" + User), 1);
         PlayAndLeaveTheFirstLevel();
@@ -351,7 +357,7 @@ TEST_P(FailingBackEndTest, AFirstStartRetriesRunsOnOfflineAndTheNextGoodOneSyncs
     {
         DevServerProcess faulty(switches, backEnd.Path().string());
         token = faulty.TokenFor(User);
-        game.Start({.apiUrl = faulty.BaseUrl(), .token = token, .caFile = TrustedCa(), .requestTimeoutSeconds = ClientTimeoutSeconds});
+        game.Start({.apiUrl = faulty.BaseUrl(), .token = token, .caFile = TrustedCa(), .requestTimeoutSeconds = fault.clientTimeoutSeconds});
         int retryPanels = 0;
         const auto started = [] { return HeadlessGame::Container().IsRegistered<Services::IRuntimeCacheService>(); };
         while (!started()) {

@@ -173,17 +173,23 @@ protected:
         Frames(3);
     }
 
-    // The frame drawn now, as the window shows it; kept under the name when one is given.
+    // The frame drawn now, as the window shows it; kept under the name when one is given. The
+    // walk in the reference window runs beside the play from the start and keeps some screens
+    // under the same names: each writes and reads back a file of its own, which then takes its
+    // name whole (a rename), so neither reads the other's picture or one half-written.
     std::shared_ptr<platform::Texture> Shot(const std::string& name = "")
     {
-        const auto file = name.empty() ? std::filesystem::temp_directory_path() / ("morvane-shot-" + std::to_string(getpid()) + ".png")
-                                       : std::filesystem::path(MORVANE_SCREENSHOT_DIR) / name;
+        const std::filesystem::path folder = name.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(MORVANE_SCREENSHOT_DIR);
+        const auto file = folder / (".morvane-shot-" + std::to_string(getpid()) + ".png");
         window.RequestScreenshot(file.string());
         Frame();
         EXPECT_EQ(window.ScreenshotWritten(), true);
         auto picture = platform::DecodeImage(ReadFile(file));
+        std::error_code missing; // a shot not written has failed above
         if (name.empty())
-            std::filesystem::remove(file);
+            std::filesystem::remove(file, missing);
+        else
+            std::filesystem::rename(file, folder / name, missing);
         return picture;
     }
     // A rectangle of the canvas as the window's picture shows it.

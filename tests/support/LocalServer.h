@@ -1,6 +1,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,8 +45,16 @@ public:
     std::string Start()
     {
         _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        // The socket listens from the bind on, so clients may connect before the loop runs.
+        _thread = std::thread([this] {
+            _server.listen_after_bind();
+            _ended = true;
+        });
+        // The socket listens from the bind on, so clients may connect before the loop runs; but
+        // the library's stop() does nothing until its loop has begun, and a server stopped
+        // before that (a test whose client never reached it) would keep its thread in accept()
+        // for good. The loop's start is a moment away.
+        while (!_server.is_running() && !_ended)
+            std::this_thread::yield();
         return BaseUrl();
     }
 
@@ -61,6 +70,7 @@ private:
     std::unique_ptr<httplib::Server> _owned;
     httplib::Server& _server;
     std::string _scheme;
+    std::atomic<bool> _ended = false;
     std::thread _thread;
     int _port = 0;
     std::mutex _mutex;
