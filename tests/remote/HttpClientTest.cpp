@@ -167,14 +167,18 @@ TEST_F(HttpClientTest, AnAnswerLargerThanTheCapEndsTheTransfer)
 // turn: the last ones here wait longer than the time-out, and still end well.
 TEST_F(HttpClientTest, TransfersPastTheLimitWaitTheirTurnAndTheirTimeOutsStartWithIt)
 {
-    std::atomic<int> inside = 0;
-    std::atomic<int> most = 0;
-    server.Routes().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
-        const int now = ++inside;
-        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    // Shared with the server's threads, which may still be serving if the test stops early.
+    struct Inside {
+        std::atomic<int> now = 0;
+        std::atomic<int> most = 0;
+    };
+    const auto inside = std::make_shared<Inside>();
+    server.Routes().Get("/slow", [inside](const httplib::Request&, httplib::Response& response) {
+        const int now = ++inside->now;
+        for (int seen = inside->most; now > seen && !inside->most.compare_exchange_weak(seen, now);) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        --inside;
+        --inside->now;
         response.set_content("done", "text/plain");
     });
     platform::HttpClientSettings settings = At(server.Start());
@@ -190,7 +194,7 @@ TEST_F(HttpClientTest, TransfersPastTheLimitWaitTheirTurnAndTheirTimeOutsStartWi
         ASSERT_TRUE(result.response) << result.error;
         EXPECT_EQ(result.response->body, "done");
     }
-    EXPECT_LE(most.load(), 2);
+    EXPECT_LE(inside->most.load(), 2);
     EXPECT_EQ(server.Requests().size(), 10u);
 }
 
