@@ -47,7 +47,7 @@ SceneLevel::SceneLevel(const std::string& levelId, std::vector<int> taps)
         Frame();
     // Found once: a search of the scene in every frame would be timed with the game's frame.
     platform::SceneObject& character = _run->Player()->Owner();
-    _character = platform::Handle<platform::SceneObject>(std::static_pointer_cast<platform::SceneObject>(character.shared_from_this()));
+    _character = character.GetHandle();
     _characterX = character.Position().x;
 
     _tally = std::make_unique<RunTally>();

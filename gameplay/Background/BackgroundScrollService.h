@@ -19,9 +19,10 @@ namespace Source::Scripts::Main::Services {
 // side by side that scrolls at its own share of the view's speed (the far one slowest), so
 // the scenery has depth. Every frame each row is placed again around the view from the
 // view's x alone, which covers a level of any length, a revive's jump back and any width of
-// screen; the segments stand still in their row, so a frame moves one object a layer. The start image stands beside the spawn point and the end image, the finish gate,
-// over the finish line, both on the ground line of the start. A stage without looping images
-// gets no layers at all.
+// screen; the segments stand still in their row, so a frame moves one object a layer. The
+// start image stands beside the spawn point and the end image, the finish gate, over the
+// finish line, both on the ground line of the start. A stage without looping images gets no
+// layers at all.
 class BackgroundScrollService final : public IBackgroundScrollService {
 public:
     // The stage images are 1920 pixels wide at 100 pixels a metre; layers stand on the view's

@@ -108,6 +108,7 @@ void LevelEffects::OnDeactivate()
 {
     _touched.Reset();
     _levelEnded.Reset();
+    _jump.reset();
     _connected = false;
 }
 
