@@ -88,19 +88,30 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller)
     EnterState(_controller ? _controller->defaultState : std::string());
 }
 
-void Animator::SetBool(int id, bool value) { _bools[id] = value; }
+void Animator::SetBool(int id, bool value)
+{
+    const auto found = std::find_if(_bools.begin(), _bools.end(), [id](const auto& entry) { return entry.first == id; });
+    if (found != _bools.end())
+        found->second = value;
+    else
+        _bools.emplace_back(id, value);
+}
 
 bool Animator::GetBool(int id) const
 {
-    const auto found = _bools.find(id);
+    const auto found = std::find_if(_bools.begin(), _bools.end(), [id](const auto& entry) { return entry.first == id; });
     return found != _bools.end() && found->second;
 }
 
-void Animator::SetTrigger(int id) { _triggers[id] = true; }
+void Animator::SetTrigger(int id)
+{
+    if (!IsTriggerSet(id))
+        _triggers.push_back(id);
+}
 
-void Animator::ResetTrigger(int id) { _triggers.erase(id); }
+void Animator::ResetTrigger(int id) { std::erase(_triggers, id); }
 
-bool Animator::IsTriggerSet(int id) const { return _triggers.contains(id); }
+bool Animator::IsTriggerSet(int id) const { return std::find(_triggers.begin(), _triggers.end(), id) != _triggers.end(); }
 
 int Animator::PlayingClipCount() const
 {

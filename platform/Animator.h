@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -102,8 +103,10 @@ private:
     void EnterState(const std::string& name);
 
     std::shared_ptr<AnimatorController> _controller;
-    std::map<int, bool> _bools;
-    std::map<int, bool> _triggers;
+    // An animator has a handful of parameters, read every frame: kept side by side, not in a
+    // tree's nodes scattered over the heap.
+    std::vector<std::pair<int, bool>> _bools;
+    std::vector<int> _triggers; // those set
     std::string _state;
     // The controller's record of the state, found once on entering it (the controller is
     // kept, and never changes once read).
