@@ -10,8 +10,13 @@ platform::Task<std::shared_ptr<platform::Texture>> PictureDecoder::Decode(std::s
 {
     using TextureTask = platform::Task<std::shared_ptr<platform::Texture>>;
     std::erase_if(_pictures->held, [](const auto& entry) { return entry.second.expired(); });
-    if (const auto held = _pictures->held.find(bytes); held != _pictures->held.end())
-        return TextureTask::FromResult(held->second.lock());
+    if (const auto held = _pictures->held.find(bytes); held != _pictures->held.end()) {
+        // Its last holder may have let go since, on another thread (the decoding thread lets go
+        // of a finished job a moment after handing the picture over): then it is decoded anew.
+        if (auto texture = held->second.lock())
+            return TextureTask::FromResult(std::move(texture));
+        _pictures->held.erase(held);
+    }
     if (const auto decoding = _pictures->decoding.find(bytes); decoding != _pictures->decoding.end())
         return decoding->second;
 
