@@ -125,6 +125,16 @@ private:
     static platform::Task<bool> Done() { return platform::Task<bool>::FromResult(true); }
 };
 
+// Starts a load and has the scripted back end answer its first read: a player at 1-2.
+platform::Task<std::shared_ptr<Progress::PlayerProgressData>> LoadPastTheProfile(
+    RemoteSaveLoadService& store, ScriptedBackEnd& backEnd, platform::MainThreadDispatcher& dispatcher)
+{
+    auto loading = store.LoadProgress();
+    backEnd.profile.SetResult(ScriptedBackEnd::Profile("1-2"));
+    dispatcher.Drain();
+    return loading;
+}
+
 } // namespace
 
 TEST_F(RemoteSaveLoadServiceTest, AFirstLaunchStartsAfreshYetGetsTheStagesAndTheCollectedCodes)
@@ -346,9 +356,7 @@ TEST_F(RemoteSaveLoadServiceTest, AStageListWithAHoleEndsTheLoadBeforeAnythingMo
     using Back = ScriptedBackEnd;
     auto backEnd = std::make_shared<Back>();
     auto store = Store(backEnd);
-    const auto loading = store->LoadProgress();
-    backEnd->profile.SetResult(Back::Profile("1-2"));
-    dispatcher.Drain();
+    const auto loading = LoadPastTheProfile(*store, *backEnd, dispatcher);
     auto stages = Back::Stages({Back::Code("city")});
     stages->Stages->push_back(nullptr);
     backEnd->stages.SetResult(stages);
@@ -364,9 +372,7 @@ TEST_F(RemoteSaveLoadServiceTest, ALongListKeepsOnlyAFewPicturesOnTheirWayAndAFa
     using Back = ScriptedBackEnd;
     auto backEnd = std::make_shared<Back>();
     auto store = Store(backEnd);
-    const auto loading = store->LoadProgress();
-    backEnd->profile.SetResult(Back::Profile("1-2"));
-    dispatcher.Drain();
+    const auto loading = LoadPastTheProfile(*store, *backEnd, dispatcher);
     std::vector<std::shared_ptr<Remote::Data::PromoCodeResponse>> codes;
     for (int i = 0; i < 9; ++i)
         codes.push_back(Back::Code("code-" + std::to_string(i)));
