@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -166,18 +167,26 @@ private:
         return value->AsBool();
     }
 
+    // The entries of the owner's list under the key, none when it has none. Anything but a list
+    // of at most `most` entries fails, naming where it stands (empty: the map itself).
+    std::span<const Json> ListUnder(const Json& owner, const std::string& key, std::size_t most, const std::string& where,
+        const std::string& hint = std::string()) const
+    {
+        const Json* list = owner.Find(key);
+        if (!list)
+            return {};
+        if (!list->IsArray())
+            Fail(where + ": its " + key + " are not a list" + (hint.empty() ? "" : " (" + hint + ")"));
+        if (list->Items().size() > most)
+            Fail(where + " has more than " + std::to_string(most) + " " + key);
+        return list->Items();
+    }
+
     // Tiled's custom properties: [{"name": …, "type": …, "value": …}, …].
     std::map<std::string, const Json*> Properties(const Json& owner, const std::string& where) const
     {
         std::map<std::string, const Json*> properties;
-        const Json* list = owner.Find("properties");
-        if (!list)
-            return properties;
-        if (!list->IsArray())
-            Fail(where + ": its properties are not a list (save the map with a current Tiled)");
-        if (list->Items().size() > LevelMapLoader::MaxProperties)
-            Fail(where + " has more than " + std::to_string(LevelMapLoader::MaxProperties) + " properties");
-        for (const Json& property : list->Items()) {
+        for (const Json& property : ListUnder(owner, "properties", LevelMapLoader::MaxProperties, where, "save the map with a current Tiled")) {
             RequireObject(property, where + " has a property that is not an object");
             const std::string name = Text(property, "name", where);
             const Json* value = property.Find("value");
@@ -243,14 +252,7 @@ private:
 
     void ReadTilesets(const Json& root)
     {
-        const Json* list = root.Find("tilesets");
-        if (!list)
-            return;
-        if (!list->IsArray())
-            Fail("has tilesets that are not a list");
-        if (list->Items().size() > LevelMapLoader::MaxTilesets)
-            Fail("has more than " + std::to_string(LevelMapLoader::MaxTilesets) + " tilesets");
-        for (const Json& entry : list->Items()) {
+        for (const Json& entry : ListUnder(root, "tilesets", LevelMapLoader::MaxTilesets, "")) {
             RequireObject(entry, "has a tileset that is not an object");
             const Json* first = entry.Find("firstgid");
             if (!first || !first->IsInteger() || first->AsInteger() < 1 || first->AsInteger() > TileIdMask)
@@ -314,14 +316,7 @@ private:
                 Fail(where + ": its 'tilecount' is not a count");
             tileset.count = count->AsInteger();
         }
-        const Json* tiles = json.Find("tiles");
-        if (!tiles)
-            return;
-        if (!tiles->IsArray())
-            Fail(where + ": its tiles are not a list");
-        if (tiles->Items().size() > LevelMapLoader::MaxTiles)
-            Fail(where + " describes more than " + std::to_string(LevelMapLoader::MaxTiles) + " tiles");
-        for (const Json& tile : tiles->Items()) {
+        for (const Json& tile : ListUnder(json, "tiles", LevelMapLoader::MaxTiles, where)) {
             RequireObject(tile, where + " has a tile that is not an object");
             const Json* id = tile.Find("id");
             if (!id || !id->IsInteger() || id->AsInteger() < 0 || id->AsInteger() > TileIdMask)
