@@ -97,13 +97,8 @@ Rect SdlText::DrawnBounds(const TextLabel& label, const Rect& box)
     if (!fit || fit->lines.empty())
         return {box.x, box.y, 0, 0};
     Rect drawn = LineBounds(label, box, *fit, 0);
-    for (std::size_t line = 1; line < fit->lines.size(); ++line) {
-        const Rect next = LineBounds(label, box, *fit, line);
-        const float right = std::max(drawn.x + drawn.width, next.x + next.width);
-        drawn.x = std::min(drawn.x, next.x);
-        drawn.width = right - drawn.x;
-        drawn.height = next.y + next.height - drawn.y;
-    }
+    for (std::size_t line = 1; line < fit->lines.size(); ++line)
+        drawn = drawn.Union(LineBounds(label, box, *fit, line));
     return drawn;
 }
 

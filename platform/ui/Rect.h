@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "platform/Vector.h"
 
 namespace platform {
@@ -16,6 +18,13 @@ struct Rect {
         return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
     Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    // The smallest rectangle holding both.
+    Rect Union(const Rect& other) const
+    {
+        const float left = std::min(x, other.x);
+        const float top = std::min(y, other.y);
+        return {left, top, std::max(x + width, other.x + other.width) - left, std::max(y + height, other.y + other.height) - top};
+    }
     bool operator==(const Rect&) const = default;
 };
 

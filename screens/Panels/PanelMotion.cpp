@@ -1,6 +1,5 @@
 #include "screens/Panels/PanelMotion.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "platform/Engine.h"
@@ -19,17 +18,7 @@ void Extend(const platform::SceneObject& object, std::optional<platform::Rect>& 
         const auto* element = dynamic_cast<const platform::UiElement*>(component.get());
         if (!element || platform::CoversCanvas(element->Bounds()))
             continue;
-        const platform::Rect& box = element->Bounds();
-        if (!extent) {
-            extent = box;
-            continue;
-        }
-        const float right = std::max(extent->x + extent->width, box.x + box.width);
-        const float bottom = std::max(extent->y + extent->height, box.y + box.height);
-        extent->x = std::min(extent->x, box.x);
-        extent->y = std::min(extent->y, box.y);
-        extent->width = right - extent->x;
-        extent->height = bottom - extent->y;
+        extent = extent ? extent->Union(element->Bounds()) : element->Bounds();
     }
     for (const auto& child : object.Children())
         Extend(*child, extent);
